@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running or testing needs, when
+# they are missing. Root installs them with apt-get; anyone else is told the
+# one command to run.
+#   scripts/deps.sh build   compiler, CMake, Qt 6 and the benchmark library
+#   scripts/deps.sh test    the above, plus what the headless tests and the screenshot use
+set -euo pipefail
+
+build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
+                qt6-serialport-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core)
+test_packages=(xvfb xauth imagemagick dbus)
+
+case "${1:-build}" in
+    build) wanted=("${build_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
