@@ -1,0 +1,21 @@
+/*
+ * The runtime services handed to the main window and, through it, to every
+ * subsystem. The program passes the Qt implementations (shell/platform); the
+ * tests pass fakes. Nothing here owns the services.
+ */
+#pragma once
+
+class Beeper;
+class DialogService;
+class EventLoop;
+class SettingsStore;
+class SystemClock;
+
+struct Services
+{
+    DialogService &dialogs;
+    SettingsStore &settings;
+    SystemClock &clock;
+    Beeper &beeper;
+    EventLoop &events;
+};
