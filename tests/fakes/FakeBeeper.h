@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/services/Beeper.h"
+
+// Counts beeps instead of sounding them.
+class FakeBeeper : public Beeper
+{
+public:
+    void beep() override { ++count; }
+    int count = 0;
+};

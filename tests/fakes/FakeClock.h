@@ -1,0 +1,27 @@
+/*
+ * A system clock that stands still until a test moves it. Setting it records
+ * the request (and can be told to refuse), so no test ever reaches the real clock.
+ */
+#pragma once
+
+#include "shell/services/SystemClock.h"
+
+class FakeClock : public SystemClock
+{
+public:
+    explicit FakeClock(const QDateTime &start = QDateTime(QDate(2026, 12, 22), QTime(9, 15, 0)));
+
+    QDateTime nowPrecise() const override { return m_now; }
+    bool setTimeOfDay(const QTime &time, QString *error) override;
+    bool setDate(const QDate &date, QString *error) override;
+
+    void set(const QDateTime &now) { m_now = now; }
+    void advance(qint64 seconds) { m_now = m_now.addSecs(seconds); }
+    void advanceMs(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
+
+    bool refuse = false;
+    int setCalls = 0;
+
+private:
+    QDateTime m_now;
+};

@@ -1,0 +1,40 @@
+/*
+ * A main window wired to fakes: a clock that moves only when told, scripted
+ * dialogs, a beep counter and a settings store in a temporary directory. The
+ * real one-second timer is stopped; tests tick by hand after moving the clock.
+ */
+#pragma once
+
+#include "FakeBeeper.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "FakeEventLoop.h"
+
+#include "shell/Zantorin.h"
+#include "shell/platform/IniSettingsStore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestRig
+{
+public:
+    explicit TestRig(const QDateTime &start = QDateTime(QDate(2026, 12, 22), QTime(9, 15, 0)));
+
+    // Moves the clock on by the given seconds, then runs one tick.
+    void tick(qint64 seconds = 1);
+    // Runs n ticks, one second apart.
+    void ticks(int n);
+
+    MainForm &form() { return window->form(); }
+
+    QTemporaryDir configDir;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeBeeper beeper;
+    FakeEventLoop events;
+    IniSettingsStore settings;
+    Services services;
+    std::unique_ptr<Zantorin> window;
+};
