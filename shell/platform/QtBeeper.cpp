@@ -1,0 +1,8 @@
+#include "shell/platform/QtBeeper.h"
+
+#include <QApplication>
+
+void QtBeeper::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,54 @@
+#include "shell/platform/WindowTitle.h"
+
+#include <QGuiApplication>
+#include <QString>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+void clearX11Title(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    static const xcb_atom_t netWmName = internAtom(connection, "_NET_WM_NAME");
+    static const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        0, nullptr);
+    if (netWmName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmName, utf8, 8, 0, nullptr);
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void setExactWindowTitle(QWidget *window, const QString &title)
+{
+    // "[*]" is Qt's placeholder for the modified mark; doubled, it shows as itself.
+    QString escaped = title;
+    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    // Qt skips an unchanged title itself, except the empty one, which it would
+    // hand to the platform again (and so bring the program's name back).
+    if (!(title.isEmpty() && window->windowTitle().isEmpty()))
+        window->setWindowTitle(escaped);
+    if (title.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        clearX11Title(window);
+}
