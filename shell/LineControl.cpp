@@ -1,0 +1,19 @@
+#include "shell/LineControl.h"
+
+#include <QPainter>
+
+LineControl::LineControl(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LineControl::paintEvent(QPaintEvent *)
+{
+    // One pixel along the middle of the rectangle, so a 1-pixel-high control is the line itself.
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    const int y = height() / 2;
+    painter.drawLine(0, y, width() - 1, y);
+}
