@@ -1,0 +1,30 @@
+/*
+ * Program start: the Qt services, the main window, and the event loop.
+ */
+#include "shell/Zantorin.h"
+#include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/QtBeeper.h"
+#include "shell/platform/QtDialogService.h"
+#include "shell/platform/QtEventLoop.h"
+#include "shell/platform/QtSystemClock.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // No display name: Qt would add it to every window title.
+    QApplication::setApplicationName(QStringLiteral("Zantorin"));
+
+    QtDialogService dialogs(nullptr);
+    IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
+    QtSystemClock clock;
+    QtBeeper beeper;
+    QtEventLoop events;
+    const Services services{dialogs, settings, clock, beeper, events};
+
+    Zantorin window(services);
+    dialogs.setParentWidget(&window);
+    window.show();
+    return app.exec();
+}

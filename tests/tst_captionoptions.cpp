@@ -1,0 +1,109 @@
+#include "TestRig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+QStringList markedItems(TestRig &rig)
+{
+    QStringList marked;
+    for (QAction *item : rig.form().TDisp->actions()) {
+        if (item->isChecked())
+            marked << item->objectName();
+    }
+    return marked;
+}
+
+} // namespace
+
+class tst_CaptionOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void choosingAnItem_data();
+    void choosingAnItem();
+    void storedOptionOutsideRangeMarksNothing_data();
+    void storedOptionOutsideRangeMarksNothing();
+};
+
+void tst_CaptionOptions::choosingAnItem_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("opt");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Present Time") << "Ptime" << 1 << "Time : 09:15 AM";
+    QTest::newRow("Stop Watch stores 3") << "Sw" << 3 << "Stop :   0:00:00";
+    QTest::newRow("Alarm Time") << "AT" << 4 << "Alarm :    Alarm not set";
+    QTest::newRow("Timer stores 2") << "Tmer" << 2 << "Timer : 0:0";
+    QTest::newRow("Title") << "title" << 5 << "StopWatch, Timer v1";
+}
+
+void tst_CaptionOptions::choosingAnItem()
+{
+    QFETCH(QString, item);
+    QFETCH(int, opt);
+    QFETCH(QString, caption);
+
+    TestRig rig(QDateTime(QDate(2026, 12, 22), QTime(9, 14, 59)));
+    QCOMPARE(markedItems(rig), QStringList{"Ptime"}); // first start
+    QAction *action = rig.window->findChild<QAction *>(item);
+    QVERIFY(action);
+
+    // The menu toggles a checkable item itself; choosing it twice must still leave it marked.
+    for (int pass = 0; pass < 2; ++pass) {
+        action->trigger();
+        QCOMPARE(rig.window->captionOptions().opt, opt);
+        QCOMPARE(markedItems(rig), QStringList{item});
+    }
+    rig.tick();
+    QCOMPARE(rig.window->windowTitle(), caption);
+}
+
+void tst_CaptionOptions::storedOptionOutsideRangeMarksNothing_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("opt");
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("six") << "6" << 6;
+    QTest::newRow("nine") << "9" << 9;
+}
+
+void tst_CaptionOptions::storedOptionOutsideRangeMarksNothing()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, opt);
+
+    QTemporaryDir dir;
+    {
+        IniSettingsStore store(dir.path());
+        QVERIFY(store.write("Zantorin", "Startup", "LastOpt", stored));
+    }
+    TestRig rig;
+    // The rig's store lives in its own directory; point it at the prepared one.
+    IniSettingsStore prepared(dir.path());
+    Services services{rig.dialogs, prepared, rig.clock, rig.beeper, rig.events};
+    Zantorin window(services);
+    window.Timer1().stop();
+    QCOMPARE(window.captionOptions().opt, opt);
+    for (QAction *item : window.form().TDisp->actions())
+        QVERIFY2(!item->isChecked(), qPrintable(item->objectName()));
+    window.clockTick().Timer1_Timer();
+    QCOMPARE(window.windowTitle(), QString());
+
+    window.form().AT->trigger();
+    window.clockTick().Timer1_Timer();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Alarm :    Alarm not set"));
+    int marks = 0;
+    for (QAction *item : window.form().TDisp->actions())
+        marks += item->isChecked() ? 1 : 0;
+    QCOMPARE(marks, 1);
+}
+
+QTEST_MAIN(tst_CaptionOptions)
+#include "tst_captionoptions.moc"

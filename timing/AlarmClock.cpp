@@ -1,0 +1,63 @@
+#include "timing/AlarmClock.h"
+
+#include "shell/ClickLabel.h"
+#include "shell/MainForm.h"
+#include "shell/services/Beeper.h"
+#include "shell/services/Conversions.h"
+#include "shell/services/DialogService.h"
+#include "shell/services/SystemClock.h"
+
+AlarmClock::AlarmClock(const Services &services, MainForm &form)
+    : m_services(services)
+    , m_form(form)
+{}
+
+const QString &AlarmClock::notSetText()
+{
+    static const QString text = QStringLiteral("   Alarm not set");
+    return text;
+}
+
+void AlarmClock::Command14_Click()
+{
+    const QString answer = m_services.dialogs.inputBox(
+        QStringLiteral("Enter an alarm time"), QStringLiteral("Set Alarm"), m_form.Label9->text());
+    if (answer.isEmpty()) {
+        m_form.Label9->setText(notSetText());
+        return;
+    }
+    // The answer is first put in the alarm's form; what cannot be read stays as
+    // typed and is refused by the reading that follows.
+    const auto alarm = Conversions::textToDateTime(Conversions::formatMediumTime(answer));
+    if (!alarm) {
+        m_services.dialogs.messageBox(QStringLiteral("Invalid time setting, try again!"), MbOk);
+        return;
+    }
+    m_form.Label9->setText(Conversions::formatMediumTime(*alarm));
+}
+
+void AlarmClock::Label9_Click()
+{
+    Command14_Click();
+}
+
+void AlarmClock::Command13_Click()
+{
+    const auto alarm = Conversions::textToTimeOfDay(m_form.Label9->text());
+    if (!alarm) {
+        m_services.dialogs.messageBox(QStringLiteral("No alarm set"), MbOk);
+        return;
+    }
+    m_form.Label9->setText(Conversions::formatMediumTime(alarm->addSecs(5 * 60)));
+}
+
+void AlarmClock::Command12_Click()
+{
+    m_form.Label9->setText(notSetText());
+}
+
+void AlarmClock::alarmTest()
+{
+    if (Conversions::formatMediumTime(m_services.clock.now()) == m_form.Label9->text())
+        m_services.beeper.beep();
+}

@@ -1,0 +1,33 @@
+/*
+ * The daily alarm. The alarm is nothing but the caption of Label9: either a
+ * time of day in "Medium time" or the not-set text. Set, Snooze and Stop
+ * rewrite it, always as their last step; the clock tick's alarm test beeps
+ * while it equals the present time, so a set alarm rings for a whole minute
+ * every day until it is stopped.
+ */
+#pragma once
+
+#include "shell/services/Services.h"
+
+#include <QString>
+
+class MainForm;
+
+class AlarmClock
+{
+public:
+    AlarmClock(const Services &services, MainForm &form);
+
+    void Command14_Click(); // Set
+    void Label9_Click();    // the alarm text itself: the same as Set
+    void Command13_Click(); // Snooze five minutes
+    void Command12_Click(); // Stop
+    // The test at the end of every clock tick: one beep while the alarm is due.
+    void alarmTest();
+
+    static const QString &notSetText();
+
+private:
+    const Services &m_services;
+    MainForm &m_form;
+};

@@ -1,0 +1,155 @@
+#include "timing/CountdownTimer.h"
+
+#include "shell/MainForm.h"
+#include "shell/services/Beeper.h"
+#include "shell/services/Conversions.h"
+#include "shell/services/DialogService.h"
+#include "shell/services/SystemClock.h"
+#include "timing/CountdownRules.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+
+using Conversions::intToText;
+
+namespace {
+
+const QString pauseCaption = QStringLiteral("Pa&use");
+const QString resumeCaption = QStringLiteral("Res&ume");
+
+} // namespace
+
+CountdownTimer::CountdownTimer(const Services &services, MainForm &form)
+    : Timertime(Conversions::zeroDate(), QTime(0, 0))
+    , m_services(services)
+    , m_form(form)
+{}
+
+const QString &CountdownTimer::invalidSettingMessage()
+{
+    static const QString text =
+        QStringLiteral("Invalid timer setting, check all time settings and then try again!");
+    return text;
+}
+
+void CountdownTimer::Command10_Click()
+{
+    // Each value is kept as soon as it is read, even when a later one fails.
+    const std::array<QLineEdit *, 4> fields{m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4};
+    const std::array<int *, 4> values{&d, &h, &m, &s};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto value = Conversions::textToInt16(fields[i]->text());
+        if (!value) {
+            showInvalidSetting();
+            return;
+        }
+        *values[i] = *value;
+    }
+    if (!CountdownRules::settingAccepted(d, h, m, s)) {
+        showInvalidSetting();
+        return;
+    }
+    writeFields(d, h, m, s);
+    const auto total = CountdownRules::totalSeconds(d, h, m, s);
+    if (!total) {
+        showInvalidSetting();
+        return;
+    }
+    ttimer = *total;
+    Timertime = m_services.clock.now();
+    // A pause before the first step must resume from the new setting, not from
+    // the seconds a previous run had reached.
+    tta = 0;
+    runtimer = 1;
+}
+
+void CountdownTimer::Command6_Click()
+{
+    const auto zero = allFieldsZero();
+    if (!zero) {
+        showInvalidSetting();
+        runtimer = 0;
+        return;
+    }
+    if (*zero) {
+        m_form.Command6->setText(pauseCaption);
+        runtimer = 0;
+        return;
+    }
+    if (m_form.Command6->text() == resumeCaption) {
+        Timertime = m_services.clock.now().addSecs(-tta);
+        runtimer = 1;
+        m_form.Command6->setText(pauseCaption);
+    } else {
+        runtimer = 0;
+        m_form.Command6->setText(resumeCaption);
+    }
+}
+
+void CountdownTimer::Command9_Click()
+{
+    runtimer = 0;
+    writeFields(d, h, m, s);
+}
+
+void CountdownTimer::Command11_Click()
+{
+    runtimer = 0;
+    writeFields(0, 0, 0, 0);
+}
+
+void CountdownTimer::Timerproc()
+{
+    if (m_reporting)
+        return;
+    const auto zero = allFieldsZero();
+    if (!zero) {
+        showInvalidSetting();
+        runtimer = 0;
+        return;
+    }
+    if (*zero) {
+        m_services.beeper.beep();
+        return;
+    }
+    tta = Timertime.secsTo(m_services.clock.now());
+    tt = ttimer - tta;
+    // A late tick can step over the last second; the count has still run out,
+    // and the fields must say so for the next tick to ring.
+    const CountdownRules::Fields left = CountdownRules::split(tt > 0 ? tt : 0);
+    dtt = left.days;
+    htt = left.days * 24 + left.hours;
+    mtt = left.minutes;
+    stt = left.seconds;
+    writeFields(left.days, left.hours, left.minutes, left.seconds);
+}
+
+std::optional<bool> CountdownTimer::allFieldsZero() const
+{
+    bool allZero = true;
+    for (QLineEdit *field : {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4}) {
+        const auto value = Conversions::textToNumber(field->text());
+        if (!value)
+            return std::nullopt;
+        allZero = allZero && *value == 0.0;
+    }
+    return allZero;
+}
+
+void CountdownTimer::writeFields(std::int64_t days, std::int64_t hours, std::int64_t minutes,
+                                 std::int64_t seconds)
+{
+    m_form.Text1->setText(intToText(days));
+    m_form.Text2->setText(intToText(hours));
+    m_form.Text3->setText(intToText(minutes));
+    m_form.Text4->setText(intToText(seconds));
+}
+
+void CountdownTimer::showInvalidSetting()
+{
+    m_reporting = true;
+    m_services.dialogs.messageBox(invalidSettingMessage(), MbOk);
+    m_reporting = false;
+}

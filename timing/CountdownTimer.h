@@ -1,0 +1,54 @@
+/*
+ * The countdown timer of the main window. Its setting and its display are the
+ * four fields Text1 to Text4 (days, hours, minutes, seconds): Start reads them,
+ * every tick writes the remaining time back into them, and a countdown whose
+ * fields all read zero beeps once a tick until it is stopped. The remaining
+ * time is measured on the system clock from the moment of Start, so a late
+ * tick or a changed clock moves the display, never the count.
+ */
+#pragma once
+
+#include "shell/services/Services.h"
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <optional>
+
+class MainForm;
+
+class CountdownTimer
+{
+public:
+    CountdownTimer(const Services &services, MainForm &form);
+
+    void Command10_Click(); // Start
+    void Command6_Click();  // Pause or Resume
+    void Command9_Click();  // Reset
+    void Command11_Click(); // Stop
+    // One step of a running countdown; the clock tick calls it while runtimer is 1.
+    void Timerproc();
+
+    static const QString &invalidSettingMessage();
+
+    // The countdown's variables, read by the clock tick and by the tests.
+    int runtimer = 0;
+    int d = 0, h = 0, m = 0, s = 0; // the setting last read by Start
+    std::int64_t ttimer = 0;        // the setting in seconds
+    QDateTime Timertime;            // the moment the elapsed seconds count from
+    std::int64_t tta = 0;           // seconds elapsed at the last step
+    std::int64_t tt = 0;            // seconds remaining at the last step
+    std::int64_t dtt = 0, htt = 0, mtt = 0, stt = 0;
+
+private:
+    // All four fields read zero; nothing when one of them is not a number.
+    std::optional<bool> allFieldsZero() const;
+    void writeFields(std::int64_t days, std::int64_t hours, std::int64_t minutes,
+                     std::int64_t seconds);
+    void showInvalidSetting();
+
+    const Services &m_services;
+    MainForm &m_form;
+    // While the message is up, ticks keep coming; they must not ask a second time.
+    bool m_reporting = false;
+};

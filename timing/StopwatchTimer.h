@@ -1,0 +1,37 @@
+/*
+ * The stopwatch of the main window. Its display is the caption of Label2 and
+ * its lap display that of Label10. The elapsed time is taken from the system
+ * clock against the start moment on every tick; the dialer resets and starts
+ * it through the same button handlers to time a call.
+ */
+#pragma once
+
+#include "shell/services/Services.h"
+
+#include <QDateTime>
+#include <cstdint>
+
+class MainForm;
+
+class StopwatchTimer
+{
+public:
+    StopwatchTimer(const Services &services, MainForm &form);
+
+    void Command2_Click(); // Start
+    void Command3_Click(); // Lap
+    void Command7_Click(); // Pause or Resume
+    void Command4_Click(); // Stop
+    void Command5_Click(); // Reset
+    // One display step of the running stopwatch; the clock tick calls it while runstop is 1.
+    void Stopwatch();
+
+    // The stopwatch's variables, read by the clock tick and by the tests.
+    int runstop = 0;
+    QDateTime Stopwtime;
+    std::int64_t ts = 0; // seconds elapsed at the last step
+
+private:
+    const Services &m_services;
+    MainForm &m_form;
+};
