@@ -7,7 +7,7 @@
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
-                qt6-serialport-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core)
+                qt6-serialport-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
 test_packages=(xvfb xauth imagemagick dbus)
 
 case "${1:-build}" in
