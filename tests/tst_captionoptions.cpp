@@ -79,30 +79,18 @@ void tst_CaptionOptions::storedOptionOutsideRangeMarksNothing()
     QFETCH(QString, stored);
     QFETCH(int, opt);
 
-    QTemporaryDir dir;
-    {
-        IniSettingsStore store(dir.path());
+    TestRig rig([&](SettingsStore &store) {
         QVERIFY(store.write("Zantorin", "Startup", "LastOpt", stored));
-    }
-    TestRig rig;
-    // The rig's store lives in its own directory; point it at the prepared one.
-    IniSettingsStore prepared(dir.path());
-    Services services{rig.dialogs, prepared, rig.clock, rig.beeper, rig.events};
-    Zantorin window(services);
-    window.Timer1().stop();
-    QCOMPARE(window.captionOptions().opt, opt);
-    for (QAction *item : window.form().TDisp->actions())
-        QVERIFY2(!item->isChecked(), qPrintable(item->objectName()));
-    window.clockTick().Timer1_Timer();
-    QCOMPARE(window.windowTitle(), QString());
+    });
+    QCOMPARE(rig.window->captionOptions().opt, opt);
+    QCOMPARE(markedItems(rig), QStringList());
+    rig.tick();
+    QCOMPARE(rig.window->windowTitle(), QString());
 
-    window.form().AT->trigger();
-    window.clockTick().Timer1_Timer();
-    QCOMPARE(window.windowTitle(), QStringLiteral("Alarm :    Alarm not set"));
-    int marks = 0;
-    for (QAction *item : window.form().TDisp->actions())
-        marks += item->isChecked() ? 1 : 0;
-    QCOMPARE(marks, 1);
+    rig.form().AT->trigger();
+    rig.tick();
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Alarm :    Alarm not set"));
+    QCOMPARE(markedItems(rig), QStringList{"AT"});
 }
 
 QTEST_MAIN(tst_CaptionOptions)

@@ -15,12 +15,18 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class TestRig
 {
 public:
-    explicit TestRig(const QDateTime &start = QDateTime(QDate(2026, 12, 22), QTime(9, 15, 0)));
+    using Seed = std::function<void(SettingsStore &)>;
+
+    explicit TestRig(const QDateTime &start = QDateTime(QDate(2026, 12, 22), QTime(9, 15, 0)),
+                     const Seed &seedSettings = {});
+    // A rig whose settings store holds these values before the window loads.
+    explicit TestRig(const Seed &seedSettings);
 
     // Moves the clock on by the given seconds, then runs one tick.
     void tick(qint64 seconds = 1);
