@@ -36,7 +36,9 @@ sanitize:
 	    ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	for b in $(BUILD)/bench/bench_*; do QT_QPA_PLATFORM=offscreen $$b; done
+	for b in $(BUILD)/bench/bench_*; do \
+	    if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
+	done
 
 screenshot: build
 	scripts/screenshot.sh $(BUILD)/zantorin docs/main-window.png
