@@ -1,0 +1,48 @@
+/*
+ * The cost of one clock tick with everything running: the stopwatch and the
+ * countdown advance, the labels and the caption are rewritten and the alarm
+ * is tested. The window is real (offscreen); time comes from the fake clock.
+ */
+#include "TestRig.h"
+
+#include "shell/ClickLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ClockTick(benchmark::State &state)
+{
+    TestRig rig;
+    rig.form().Text1->setText(QStringLiteral("3"));
+    rig.form().Command10->click();
+    rig.form().Command2->click();
+    rig.form().Label9->setText(QStringLiteral("07:30 AM"));
+    rig.form().Tmer->trigger();
+    for (auto _ : state)
+        rig.tick();
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
