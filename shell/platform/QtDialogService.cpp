@@ -89,9 +89,9 @@ QList<ButtonSpec> buttonsForStyle(int style)
 // stands alone. A Yes/No box has no such way out.
 std::optional<ButtonSpec> escapeButton(const QList<ButtonSpec> &buttons)
 {
-    for (const ButtonSpec &spec : buttons) {
-        if (spec.answer == IdCancel)
-            return spec;
+    for (const ButtonSpec &entry : buttons) {
+        if (entry.answer == IdCancel)
+            return entry;
     }
     if (buttons.size() == 1)
         return buttons.constFirst();
@@ -141,11 +141,11 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
     box->setIcon((style & MbIconInformation) ? QMessageBox::Information : QMessageBox::NoIcon);
 
     QMessageBox::StandardButtons standardButtons;
-    for (const ButtonSpec &spec : buttons)
-        standardButtons |= spec.button;
+    for (const ButtonSpec &entry : buttons)
+        standardButtons |= entry.button;
     box->setStandardButtons(standardButtons);
-    for (const ButtonSpec &spec : buttons)
-        box->button(spec.button)->setObjectName(QLatin1String(spec.objectName));
+    for (const ButtonSpec &entry : buttons)
+        box->button(entry.button)->setObjectName(QLatin1String(entry.objectName));
     box->setDefaultButton(buttons.constFirst().button);
     if (escape)
         box->setEscapeButton(escape->button);
@@ -157,9 +157,9 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
         return unanswered;
     const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
     delete box.data();
-    for (const ButtonSpec &spec : buttons) {
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const ButtonSpec &entry : buttons) {
+        if (entry.button == clicked)
+            return entry.answer;
     }
     return unanswered;
 }
