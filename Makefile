@@ -20,13 +20,13 @@ run: build
 	./$(BUILD)/zantorin
 
 test:
-	scripts/deps.sh test
+	scripts/deps.sh build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 sanitize:
-	scripts/deps.sh test
+	scripts/deps.sh build
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZANTORIN_SANITIZE=ON -DZANTORIN_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen \
@@ -41,6 +41,7 @@ bench: build
 	done
 
 screenshot: build
+	scripts/deps.sh screenshot
 	scripts/screenshot.sh $(BUILD)/zantorin docs/main-window.png
 
 format:

@@ -2,18 +2,19 @@
 # Installs the Debian packages that building, running or testing needs, when
 # they are missing. Root installs them with apt-get; anyone else is told the
 # one command to run.
-#   scripts/deps.sh build   compiler, CMake, Qt 6 and the benchmark library
-#   scripts/deps.sh test    the above, plus what the headless tests and the screenshot use
+#   scripts/deps.sh build       compiler, CMake, Qt 6, fonts and the benchmark library;
+#                               enough to run the program and its headless tests
+#   scripts/deps.sh screenshot  the above, plus the X server and tools for screenshots
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
                 qt6-serialport-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
-test_packages=(xvfb xauth imagemagick dbus)
+screenshot_packages=(xvfb imagemagick)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+    screenshot) wanted=("${build_packages[@]}" "${screenshot_packages[@]}") ;;
+    *) echo "usage: $0 build|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -67,12 +67,9 @@ void CountdownTimer::Command10_Click()
 
 void CountdownTimer::Command6_Click()
 {
-    const auto zero = allFieldsZero();
-    if (!zero) {
-        showInvalidSetting();
-        runtimer = 0;
+    const auto zero = allFieldsZeroOrStop();
+    if (!zero)
         return;
-    }
     if (*zero) {
         m_form.Command6->setText(pauseCaption);
         runtimer = 0;
@@ -104,12 +101,9 @@ void CountdownTimer::Timerproc()
 {
     if (m_reporting)
         return;
-    const auto zero = allFieldsZero();
-    if (!zero) {
-        showInvalidSetting();
-        runtimer = 0;
+    const auto zero = allFieldsZeroOrStop();
+    if (!zero)
         return;
-    }
     if (*zero) {
         m_services.beeper.beep();
         return;
@@ -126,13 +120,16 @@ void CountdownTimer::Timerproc()
     writeFields(left.days, left.hours, left.minutes, left.seconds);
 }
 
-std::optional<bool> CountdownTimer::allFieldsZero() const
+std::optional<bool> CountdownTimer::allFieldsZeroOrStop()
 {
     bool allZero = true;
     for (QLineEdit *field : {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4}) {
         const auto value = Conversions::textToNumber(field->text());
-        if (!value)
+        if (!value) {
+            showInvalidSetting();
+            runtimer = 0;
             return std::nullopt;
+        }
         allZero = allZero && *value == 0.0;
     }
     return allZero;

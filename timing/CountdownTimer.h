@@ -41,8 +41,9 @@ public:
     std::int64_t dtt = 0, htt = 0, mtt = 0, stt = 0;
 
 private:
-    // All four fields read zero; nothing when one of them is not a number.
-    std::optional<bool> allFieldsZero() const;
+    // Whether all four fields read zero. A field that is no number shows the
+    // message and stops the countdown; the answer is then empty.
+    std::optional<bool> allFieldsZeroOrStop();
     void writeFields(std::int64_t days, std::int64_t hours, std::int64_t minutes,
                      std::int64_t seconds);
     void showInvalidSetting();
