@@ -63,3 +63,14 @@ QIcon appIcon()
     icon.addPixmap(QPixmap::fromImage(clockPicture(16)));
     return icon;
 }
+
+// Stand-ins until their own pictures are drawn.
+QIcon phoneListIcon()
+{
+    return appIcon();
+}
+
+QIcon warningIcon()
+{
+    return appIcon();
+}

@@ -1,9 +1,15 @@
 /*
- * The window icon: a red alarm clock with a white dial and black hands,
- * drawn at 32 x 32 and 16 x 16 in the 16 standard VGA colours only.
+ * The program's window icons, drawn here at 32 x 32 and 16 x 16 in the 16
+ * standard VGA colours only:
+ *   appIcon()        the main window: a red alarm clock with a white dial and black hands;
+ *   phoneListIcon()  the phone list: a white push-button desk telephone on a grey modem
+ *                    with a red light;
+ *   warningIcon()    the clock dialogs: a yellow warning triangle with a black exclamation mark.
  */
 #pragma once
 
 #include <QIcon>
 
 QIcon appIcon();
+QIcon phoneListIcon();
+QIcon warningIcon();

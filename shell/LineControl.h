@@ -1,5 +1,5 @@
 /*
- * A thin solid line across the main window, drawn in the default line colour.
+ * A thin solid line across a window, across or down, drawn in the default line colour.
  * It is pure decoration: it takes neither the focus nor mouse clicks.
  */
 #pragma once

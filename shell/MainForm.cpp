@@ -2,11 +2,10 @@
 
 #include "shell/AppIcon.h"
 #include "shell/ClickLabel.h"
+#include "shell/FormKit.h"
 #include "shell/LineControl.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,147 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-namespace {
-
-const QColor teal(0, 128, 128);
-const QColor white(255, 255, 255);
-
-// The form is laid out in twips; every control sits at a fixed pixel rectangle.
-int pixels(int twips)
-{
-    return twips / MainForm::twipsPerPixel;
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
-
-// The form was drawn in MS Sans Serif; where it is missing, take the closest sans-serif face
-// that is installed so the captions still fit their rectangles.
-QString sansFamily()
-{
-    static const QStringList preferred = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
-                                          "Liberation Sans", "Nimbus Sans",          "DejaVu Sans"};
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : preferred) {
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return family;
-    }
-    return QStringLiteral("MS Sans Serif");
-}
-
-QFont sansFont(qreal points, bool bold = false, bool underline = false)
-{
-    QFont font(sansFamily());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setUnderline(underline);
-    return font;
-}
-
-// The small captions were fitted to their rectangles in MS Sans Serif; the usual stand-ins run
-// a few per cent wider, enough to push the last word of the dialer caption onto a hidden line.
-QFont captionFont()
-{
-    QFont font = sansFont(8.25);
-    if (font.family() != QLatin1String("MS Sans Serif"))
-        font.setLetterSpacing(QFont::PercentageSpacing, 97);
-    return font;
-}
-
-void fillBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-enum class Look { Heading, Caption, Boxed, Display };
-
-template <typename Label = QLabel>
-Label *addLabel(QWidget *parent, const char *name, const char *caption, const QRect &rect,
-                Look look)
-{
-    auto *label = new Label(parent);
-    label->setObjectName(name);
-    label->setGeometry(rect);
-    // Captions are shown as written: blanks count, and '&' or '<' are plain characters.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setText(QString::fromLatin1(caption));
-
-    switch (look) {
-    case Look::Heading:
-        label->setFont(sansFont(13.5, true, true));
-        fillBackground(label, teal);
-        break;
-    case Look::Caption:
-        label->setFont(captionFont());
-        fillBackground(label, teal);
-        break;
-    case Look::Boxed:
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        label->setLineWidth(1);
-        // The ordinary label colour, not the teal the label would take from the form.
-        fillBackground(label, QGuiApplication::palette().color(QPalette::Window));
-        break;
-    case Look::Display:
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        label->setLineWidth(1);
-        fillBackground(label, white);
-        break;
-    }
-    return label;
-}
-
-QPushButton *addButton(QWidget *parent, const char *name, const char *caption, const QRect &rect)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(rect);
-    button->setFont(sansFont(8.25));
-    button->setFocusPolicy(Qt::StrongFocus);
-    // No button answers Enter or Esc for the window.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect)
-{
-    auto *field = new QLineEdit(QString::fromLatin1(text), parent);
-    field->setObjectName(name);
-    field->setGeometry(rect);
-    return field;
-}
-
-LineControl *addLine(QWidget *parent, const char *name, int top)
-{
-    auto *line = new LineControl(parent);
-    line->setObjectName(name);
-    line->setGeometry(0, pixels(top), pixels(4440), 1);
-    return line;
-}
-
-QAction *addItem(QMenu *menu, const char *name, const char *caption)
-{
-    QAction *action = menu->addAction(QString::fromLatin1(caption));
-    action->setObjectName(name);
-    return action;
-}
-
-QMenu *addMenu(QMenuBar *bar, const char *name, const char *caption)
-{
-    QMenu *menu = bar->addMenu(QString::fromLatin1(caption));
-    menu->setObjectName(name);
-    return menu;
-}
-
-} // namespace
+using namespace FormKit;
 
 void MainForm::setupUi(QMainWindow *window)
 {
@@ -171,11 +30,11 @@ void MainForm::setupUi(QMainWindow *window)
     fillBackground(central, teal);
 
     // The lines first, so every control lies above them.
-    Line4 = addLine(central, "Line4", 0);
-    Line5 = addLine(central, "Line5", 600);
-    Line2 = addLine(central, "Line2", 1560);
-    Line1 = addLine(central, "Line1", 3000);
-    Line3 = addLine(central, "Line3", 4440);
+    Line4 = addLine(central, "Line4", 0, 0, 4440, 0);
+    Line5 = addLine(central, "Line5", 0, 600, 4440, 600);
+    Line2 = addLine(central, "Line2", 0, 1560, 4440, 1560);
+    Line1 = addLine(central, "Line1", 0, 3000, 4440, 3000);
+    Line3 = addLine(central, "Line3", 0, 4440, 4440, 4440);
 
     Label3 = addLabel(central, "Label3", "Time :", twips(120, 120, 2055, 375), Look::Boxed);
     Label4 = addLabel(central, "Label4", "Date :", twips(2280, 120, 2055, 375), Look::Boxed);
@@ -183,11 +42,8 @@ void MainForm::setupUi(QMainWindow *window)
     Label15 = addLabel(central, "Label15", "Dialer", twips(0, 720, 855, 375), Look::Heading);
     Label14 = addLabel(central, "Label14", " Prefix(Area Code)--Phone Number",
                        twips(840, 840, 2535, 255), Look::Caption);
-    Check1 = new QCheckBox(QStringLiteral("Time Call"), central);
-    Check1->setObjectName("Check1");
-    Check1->setGeometry(twips(3480, 840, 1095, 255));
+    Check1 = addCheck(central, "Check1", "Time Call", twips(3480, 840, 1095, 255));
     Check1->setFont(captionFont());
-    Check1->setFocusPolicy(Qt::StrongFocus);
     Check1->setChecked(true);
     fillBackground(Check1, teal);
     DialButton = addButton(central, "DialButton", "&Dial", twips(120, 1080, 735, 375));
@@ -261,8 +117,7 @@ void MainForm::setupUi(QMainWindow *window)
         Text1,     Text2,     Text3,    Text4,    Command10,  Command6,     Command9,
         Command11, Command2,  Command3, Command7, Command4,   Command5,     Command14,
         Command12, Command13, Text5,    Check1,   DialButton, CancelButton, Command1};
-    for (qsizetype i = 1; i < focusOrder.size(); ++i)
-        QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
+    FormKit::setTabOrder(focusOrder);
     Text1->setFocus();
 
     // The client area, below the menu bar, opens at its place on the screen.

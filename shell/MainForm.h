@@ -28,9 +28,6 @@ class MainForm
 public:
     void setupUi(QMainWindow *window);
 
-    // Twips of the layout to device-independent pixels (15 twips a pixel at 96 dpi).
-    static constexpr int twipsPerPixel = 15;
-
     QWidget *central = nullptr;
 
     // Bands

@@ -13,19 +13,29 @@ namespace {
 
 const QString appName = QStringLiteral("Zantorin");
 
+// The controls exist before any room is built, since rooms are handed the controls they use.
+MainForm builtForm(QMainWindow *window)
+{
+    MainForm form;
+    form.setupUi(window);
+    return form;
+}
+
 } // namespace
 
 Zantorin::Zantorin(const Services &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_form(builtForm(this))
     , m_options(m_form)
     , m_countdown(m_services, m_form)
     , m_stopwatch(m_services, m_form)
     , m_alarm(m_services, m_form)
     , m_tick(m_services, m_form, this, {m_stopwatch, m_countdown, m_alarm, m_options})
+    , m_dialer(m_services, {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1},
+               m_stopwatch)
     , m_timer1(m_services.clock, this)
 {
-    m_form.setupUi(this);
     connectHandlers();
     Form_Load();
     connect(&m_timer1, &SecondTimer::timeout, this, [this] { m_tick.Timer1_Timer(); });
@@ -85,6 +95,9 @@ void Zantorin::connectHandlers()
     connect(f.AT, &QAction::triggered, this, [this] { m_options.AT_Click(); });
     connect(f.title, &QAction::triggered, this, [this] { m_options.title_Click(); });
 
-    // The dialer, the phone list, the clock dialogs, help and the quit question
+    connect(f.DialButton, &QPushButton::clicked, this, [this] { m_dialer.DialButton_Click(); });
+    connect(f.CancelButton, &QPushButton::clicked, this, [this] { m_dialer.CancelButton_Click(); });
+
+    // The phone list, the clock dialogs, help and the quit question
     // come with their own rooms; their controls are in place and do nothing yet.
 }

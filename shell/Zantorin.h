@@ -7,6 +7,7 @@
  */
 #pragma once
 
+#include "dialer/ModemDialer.h"
 #include "shell/MainForm.h"
 #include "shell/platform/SecondTimer.h"
 #include "shell/services/Services.h"
@@ -31,6 +32,7 @@ public:
     StopwatchTimer &stopwatch() { return m_stopwatch; }
     AlarmClock &alarm() { return m_alarm; }
     ClockTick &clockTick() { return m_tick; }
+    ModemDialer &dialer() { return m_dialer; }
     SecondTimer &Timer1() { return m_timer1; }
 
     void Form_Load();
@@ -49,5 +51,6 @@ private:
     StopwatchTimer m_stopwatch;
     AlarmClock m_alarm;
     ClockTick m_tick;
+    ModemDialer m_dialer;
     SecondTimer m_timer1;
 };

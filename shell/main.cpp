@@ -2,10 +2,13 @@
  * Program start: the Qt services, the main window, and the event loop.
  */
 #include "shell/Zantorin.h"
+#include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
 #include "shell/platform/QtBeeper.h"
 #include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
+#include "shell/platform/QtHelpViewer.h"
+#include "shell/platform/QtSerialPort.h"
 #include "shell/platform/QtSystemClock.h"
 
 #include <QApplication>
@@ -21,7 +24,10 @@ int main(int argc, char *argv[])
     QtSystemClock clock;
     QtBeeper beeper;
     QtEventLoop events;
-    const Services services{dialogs, settings, clock, beeper, events};
+    QtSerialPort serial(settings);
+    QtHelpViewer help;
+    DBusNotifier notifier;
+    const Services services{dialogs, settings, clock, beeper, events, serial, help, notifier};
 
     Zantorin window(services);
     dialogs.setParentWidget(&window);

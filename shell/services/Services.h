@@ -8,6 +8,9 @@
 class Beeper;
 class DialogService;
 class EventLoop;
+class HelpViewer;
+class Notifier;
+class SerialPort;
 class SettingsStore;
 class SystemClock;
 
@@ -18,4 +21,7 @@ struct Services
     SystemClock &clock;
     Beeper &beeper;
     EventLoop &events;
+    SerialPort &serial;
+    HelpViewer &help;
+    Notifier &notifier;
 };

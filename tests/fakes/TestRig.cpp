@@ -3,7 +3,7 @@
 TestRig::TestRig(const QDateTime &start, const Seed &seedSettings)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings, clock, beeper, events}
+    , services{dialogs, settings, clock, beeper, events, serial, help, notifier}
 {
     if (seedSettings)
         seedSettings(settings);

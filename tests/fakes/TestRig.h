@@ -9,6 +9,9 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeEventLoop.h"
+#include "FakeHelpViewer.h"
+#include "FakeNotifier.h"
+#include "FakeSerialPort.h"
 
 #include "shell/Zantorin.h"
 #include "shell/platform/IniSettingsStore.h"
@@ -40,6 +43,9 @@ public:
     FakeDialogs dialogs;
     FakeBeeper beeper;
     FakeEventLoop events;
+    FakeSerialPort serial;
+    FakeHelpViewer help;
+    FakeNotifier notifier;
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;

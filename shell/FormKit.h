@@ -1,0 +1,95 @@
+/*
+ * The form kit: what every window of the program is laid out with. Controls
+ * sit at fixed rectangles given in twips, with the fonts and looks the forms
+ * were drawn in. A window's setupUi() is one declarative line per control:
+ *
+ *     Command10 = FormKit::addButton(central, "Command10", "&Start", FormKit::twips(120, 2520, 975,
+ * 375));
+ *
+ * MainForm, the phone list window and the clock dialogs all build on it.
+ */
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+QT_END_NAMESPACE
+
+class LineControl;
+
+namespace FormKit {
+
+// Twips of the layout to device-independent pixels (15 twips a pixel at 96 dpi).
+inline constexpr int twipsPerPixel = 15;
+
+int pixels(int twips);
+QRect twips(int left, int top, int width, int height);
+
+inline const QColor teal{0, 128, 128};
+inline const QColor white{255, 255, 255};
+inline const QColor lightBlue{192, 192, 255};
+
+// The forms were drawn in MS Sans Serif; where it is missing, the closest installed face.
+QString sansFamily();
+QFont sansFont(qreal points, bool bold = false, bool underline = false);
+// The small captions, fitted to their rectangles.
+QFont captionFont();
+
+void fillBackground(QWidget *widget, const QColor &colour);
+
+enum class Look {
+    Heading, // 13.5 pt bold underlined on teal
+    Caption, // the small caption font on teal
+    Boxed,   // framed, on the ordinary window colour
+    Display, // framed, on white
+    Plain,   // the window's own font and background
+};
+
+void applyLook(QLabel *label, Look look);
+
+template <typename Label = QLabel>
+Label *addLabel(QWidget *parent, const char *name, const char *caption, const QRect &rect,
+                Look look)
+{
+    auto *label = new Label(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(rect);
+    // Captions are shown as written: blanks count, and '&' or '<' are plain characters.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setText(QString::fromLatin1(caption));
+    applyLook(label, look);
+    return label;
+}
+
+// A button that takes the focus but answers neither Enter nor Esc for its window.
+QPushButton *addButton(QWidget *parent, const char *name, const char *caption, const QRect &rect);
+QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect);
+QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect);
+// An unsorted single-selection list.
+QListWidget *addList(QWidget *parent, const char *name, const QRect &rect);
+// A one-pixel line between two points given in twips; only horizontal and vertical lines.
+LineControl *addLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2);
+
+QMenu *addMenu(QMenuBar *bar, const char *name, const char *caption);
+QAction *addItem(QMenu *menu, const char *name, const char *caption);
+// A menu-bar entry that is itself a command and opens no menu.
+QAction *addBarCommand(QMenuBar *bar, const char *name, const char *caption);
+
+// Chains the tab order through the widgets in the order given.
+void setTabOrder(const QList<QWidget *> &order);
+
+} // namespace FormKit

@@ -1,0 +1,3 @@
+#include "shell/platform/QtHelpViewer.h"
+
+void QtHelpViewer::showHelpFile(const QString &) {}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/services/HelpViewer.h"
+
+#include <QStringList>
+
+// Records which help files were asked for.
+class FakeHelpViewer : public HelpViewer
+{
+public:
+    void showHelpFile(const QString &fileName) override { shown.append(fileName); }
+    QStringList shown;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/services/SerialPort.h"
+
+#include <QByteArrayList>
+
+// A port that records what is sent and hands out scripted pieces of input.
+class FakeSerialPort : public SerialPort
+{
+public:
+    bool open() override
+    {
+        ++opens;
+        m_open = !refuseOpen;
+        return m_open;
+    }
+    void discardInput() override
+    {
+        ++discards;
+        pending.clear();
+    }
+    void output(const QByteArray &bytes) override
+    {
+        if (m_open)
+            sent += bytes;
+        outputs.append(bytes);
+    }
+    int inBufferCount() override { return pending.isEmpty() ? 0 : int(pending.first().size()); }
+    QByteArray input() override { return pending.isEmpty() ? QByteArray() : pending.takeFirst(); }
+    void close() override
+    {
+        ++closes;
+        m_open = false;
+    }
+    bool isOpen() const override { return m_open; }
+
+    bool refuseOpen = false;
+    // Each piece is what one input() returns.
+    QByteArrayList pending;
+    QByteArray sent;
+    QByteArrayList outputs;
+    int opens = 0;
+    int discards = 0;
+    int closes = 0;
+
+private:
+    bool m_open = false;
+};
