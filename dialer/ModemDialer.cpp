@@ -16,4 +16,6 @@ void ModemDialer::DialButton_Click()
 
 void ModemDialer::CancelButton_Click() {}
 
+void ModemDialer::endOfProgram() {}
+
 void ModemDialer::Dialproc(const QString &) {}

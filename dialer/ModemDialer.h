@@ -36,6 +36,8 @@ public:
     void DialB();
     void DialButton_Click();
     void CancelButton_Click();
+    // The program is ending: a dial in progress hangs up ("ATH" + CR) and closes the port.
+    void endOfProgram();
 
     // True while a dial attempt has the port.
     bool dialing() const { return m_dialing; }
