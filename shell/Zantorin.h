@@ -1,14 +1,15 @@
 /*
  * The main window. It builds its controls from MainForm, owns the timing
  * subsystem (caption option, countdown, stopwatch, alarm and the clock tick)
- * and the one-second timer, and connects every button and menu item to its
- * handler. Start-up restores the saved settings into the controls; handlers
- * of rooms that are still to come are empty for now.
+ * and the one-second timer, hands each room the few controls it works on,
+ * and connects every button and menu item to its handler. Start-up restores the saved settings into
+ * the controls; handlers of rooms that are still to come are empty for now.
  */
 #pragma once
 
 #include "dialer/ModemDialer.h"
 #include "shell/MainForm.h"
+#include "shell/WindowCaption.h"
 #include "shell/platform/SecondTimer.h"
 #include "shell/services/Services.h"
 #include "timing/AlarmClock.h"
@@ -46,6 +47,7 @@ private:
 
     const Services m_services;
     MainForm m_form;
+    WindowCaption m_caption;
     CaptionOptions m_options;
     CountdownTimer m_countdown;
     StopwatchTimer m_stopwatch;

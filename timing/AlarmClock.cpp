@@ -1,15 +1,15 @@
 #include "timing/AlarmClock.h"
 
-#include "shell/ClickLabel.h"
-#include "shell/MainForm.h"
 #include "shell/services/Beeper.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/SystemClock.h"
 
-AlarmClock::AlarmClock(const Services &services, MainForm &form)
+#include <QLabel>
+
+AlarmClock::AlarmClock(const Services &services, const AlarmControls &controls)
     : m_services(services)
-    , m_form(form)
+    , m_controls(controls)
 {}
 
 const QString &AlarmClock::notSetText()
@@ -20,10 +20,11 @@ const QString &AlarmClock::notSetText()
 
 void AlarmClock::Command14_Click()
 {
-    const QString answer = m_services.dialogs.inputBox(
-        QStringLiteral("Enter an alarm time"), QStringLiteral("Set Alarm"), m_form.Label9->text());
+    const QString answer =
+        m_services.dialogs.inputBox(QStringLiteral("Enter an alarm time"),
+                                    QStringLiteral("Set Alarm"), m_controls.Label9->text());
     if (answer.isEmpty()) {
-        m_form.Label9->setText(notSetText());
+        m_controls.Label9->setText(notSetText());
         return;
     }
     // The answer is first put in the alarm's form; what cannot be read stays as
@@ -33,7 +34,7 @@ void AlarmClock::Command14_Click()
         m_services.dialogs.messageBox(QStringLiteral("Invalid time setting, try again!"), MbOk);
         return;
     }
-    m_form.Label9->setText(Conversions::formatMediumTime(*alarm));
+    m_controls.Label9->setText(Conversions::formatMediumTime(*alarm));
 }
 
 void AlarmClock::Label9_Click()
@@ -43,21 +44,21 @@ void AlarmClock::Label9_Click()
 
 void AlarmClock::Command13_Click()
 {
-    const auto alarm = Conversions::textToTimeOfDay(m_form.Label9->text());
+    const auto alarm = Conversions::textToTimeOfDay(m_controls.Label9->text());
     if (!alarm) {
         m_services.dialogs.messageBox(QStringLiteral("No alarm set"), MbOk);
         return;
     }
-    m_form.Label9->setText(Conversions::formatMediumTime(alarm->addSecs(5 * 60)));
+    m_controls.Label9->setText(Conversions::formatMediumTime(alarm->addSecs(5 * 60)));
 }
 
 void AlarmClock::Command12_Click()
 {
-    m_form.Label9->setText(notSetText());
+    m_controls.Label9->setText(notSetText());
 }
 
 void AlarmClock::alarmTest()
 {
-    if (Conversions::formatMediumTime(m_services.clock.now()) == m_form.Label9->text())
+    if (Conversions::formatMediumTime(m_services.clock.now()) == m_controls.Label9->text())
         m_services.beeper.beep();
 }

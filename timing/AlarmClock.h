@@ -11,12 +11,19 @@
 
 #include <QString>
 
-class MainForm;
+QT_BEGIN_NAMESPACE
+class QLabel;
+QT_END_NAMESPACE
+
+struct AlarmControls
+{
+    QLabel *Label9; // the alarm text
+};
 
 class AlarmClock
 {
 public:
-    AlarmClock(const Services &services, MainForm &form);
+    AlarmClock(const Services &services, const AlarmControls &controls);
 
     void Command14_Click(); // Set
     void Label9_Click();    // the alarm text itself: the same as Set
@@ -29,5 +36,5 @@ public:
 
 private:
     const Services &m_services;
-    MainForm &m_form;
+    AlarmControls m_controls;
 };

@@ -1,7 +1,5 @@
 #include "timing/CaptionOptions.h"
 
-#include "shell/MainForm.h"
-
 #include <QAction>
 
 #include <array>
@@ -10,15 +8,19 @@
 namespace {
 
 // The items in the order their marks are set, with the option each stands for.
-std::array<std::pair<QAction *, int>, 5> items(const MainForm &form)
+std::array<std::pair<QAction *, int>, 5> items(const CaptionOptionControls &controls)
 {
-    return {{{form.Ptime, 1}, {form.Sw, 3}, {form.AT, 4}, {form.Tmer, 2}, {form.title, 5}}};
+    return {{{controls.Ptime, 1},
+             {controls.Sw, 3},
+             {controls.AT, 4},
+             {controls.Tmer, 2},
+             {controls.title, 5}}};
 }
 
 } // namespace
 
-CaptionOptions::CaptionOptions(MainForm &form)
-    : m_form(form)
+CaptionOptions::CaptionOptions(const CaptionOptionControls &controls)
+    : m_controls(controls)
 {}
 
 void CaptionOptions::Ptime_Click()
@@ -48,7 +50,7 @@ void CaptionOptions::title_Click()
 
 void CaptionOptions::markCurrent()
 {
-    for (const auto &[action, option] : items(m_form)) {
+    for (const auto &[action, option] : items(m_controls)) {
         if (option == opt)
             action->setChecked(true);
     }
@@ -57,6 +59,6 @@ void CaptionOptions::markCurrent()
 void CaptionOptions::choose(int option)
 {
     opt = option;
-    for (const auto &[action, itemOption] : items(m_form))
+    for (const auto &[action, itemOption] : items(m_controls))
         action->setChecked(itemOption == option);
 }

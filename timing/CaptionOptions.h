@@ -6,12 +6,26 @@
  */
 #pragma once
 
-class MainForm;
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+QT_END_NAMESPACE
+
+// The five items of the "Change Title Display" menu.
+struct CaptionOptionControls
+{
+    QAction *Ptime;
+    QAction *Sw;
+    QAction *AT;
+    QAction *Tmer;
+    QAction *title;
+};
 
 class CaptionOptions
 {
 public:
-    explicit CaptionOptions(MainForm &form);
+    explicit CaptionOptions(const CaptionOptionControls &controls);
 
     void Ptime_Click(); // present time, 1
     void Tmer_Click();  // countdown, 2
@@ -27,5 +41,5 @@ public:
 private:
     void choose(int option);
 
-    MainForm &m_form;
+    CaptionOptionControls m_controls;
 };

@@ -1,8 +1,6 @@
 #include "timing/ClockTick.h"
 
-#include "shell/ClickLabel.h"
-#include "shell/MainForm.h"
-#include "shell/platform/WindowTitle.h"
+#include "shell/services/CaptionSink.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/SystemClock.h"
 #include "timing/AlarmClock.h"
@@ -13,12 +11,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QWidget>
 
-ClockTick::ClockTick(const Services &services, MainForm &form, QWidget *window, const Parts &parts)
+ClockTick::ClockTick(const Services &services, const ClockTickControls &controls,
+                     CaptionSink &caption, const Parts &parts)
     : m_services(services)
-    , m_form(form)
-    , m_window(window)
+    , m_controls(controls)
+    , m_caption(caption)
     , m_parts(parts)
 {}
 
@@ -31,21 +29,21 @@ void ClockTick::Timer1_Timer()
         m_parts.countdown.Timerproc();
     writeClockLabels(timeText);
     const CaptionSources sources{timeText,
-                                 m_form.Text1->text(),
-                                 m_form.Text2->text(),
-                                 m_form.Text3->text(),
-                                 m_form.Text4->text(),
-                                 m_form.Label2->text(),
-                                 m_form.Label9->text()};
-    setExactWindowTitle(m_window, captionText(m_parts.options.opt, sources));
+                                 m_controls.Text1->text(),
+                                 m_controls.Text2->text(),
+                                 m_controls.Text3->text(),
+                                 m_controls.Text4->text(),
+                                 m_controls.Label2->text(),
+                                 m_controls.Label9->text()};
+    m_caption.setCaption(captionText(m_parts.options.opt, sources));
     m_parts.alarm.alarmTest();
 }
 
 void ClockTick::writeClockLabels(const QString &timeText)
 {
-    m_form.Label3->setText(QStringLiteral("Time : ") + timeText);
-    m_form.Label4->setText(QStringLiteral("Date : ") +
-                           Conversions::dateText(m_services.clock.today()));
+    m_controls.Label3->setText(QStringLiteral("Time : ") + timeText);
+    m_controls.Label4->setText(QStringLiteral("Date : ") +
+                               Conversions::dateText(m_services.clock.today()));
 }
 
 void ClockTick::writeClockLabels()

@@ -1,8 +1,9 @@
 /*
  * The heartbeat of the main window: once a second Timer1 runs Timer1_Timer,
  * which advances the stopwatch and the countdown when they run, rewrites the
- * time and date labels and the window caption, and ends with the alarm test.
- * The tick keeps no state of its own.
+ * time and date labels and the window caption (through the CaptionSink the
+ * window hands it), and ends with the alarm test. The tick keeps no state of
+ * its own.
  */
 #pragma once
 
@@ -11,14 +12,28 @@
 #include <QString>
 
 QT_BEGIN_NAMESPACE
-class QWidget;
+class QLabel;
+class QLineEdit;
 QT_END_NAMESPACE
 
 class AlarmClock;
 class CaptionOptions;
+class CaptionSink;
 class CountdownTimer;
-class MainForm;
 class StopwatchTimer;
+
+struct ClockTickControls
+{
+    QLabel *Label3; // time
+    QLabel *Label4; // date
+    // Read for the caption only.
+    const QLineEdit *Text1;
+    const QLineEdit *Text2;
+    const QLineEdit *Text3;
+    const QLineEdit *Text4;
+    const QLabel *Label2; // stopwatch
+    const QLabel *Label9; // alarm
+};
 
 class ClockTick
 {
@@ -31,7 +46,8 @@ public:
         const CaptionOptions &options;
     };
 
-    ClockTick(const Services &services, MainForm &form, QWidget *window, const Parts &parts);
+    ClockTick(const Services &services, const ClockTickControls &controls, CaptionSink &caption,
+              const Parts &parts);
 
     void Timer1_Timer();
     // The time and date labels; the tick writes them, and so does the window
@@ -41,7 +57,7 @@ public:
 
 private:
     const Services &m_services;
-    MainForm &m_form;
-    QWidget *m_window;
+    ClockTickControls m_controls;
+    CaptionSink &m_caption;
     Parts m_parts;
 };

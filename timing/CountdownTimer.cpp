@@ -1,11 +1,11 @@
 #include "timing/CountdownTimer.h"
 
-#include "shell/MainForm.h"
 #include "shell/services/Beeper.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/SystemClock.h"
 #include "timing/CountdownRules.h"
+#include "timing/PauseCaptions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,17 +14,10 @@
 
 using Conversions::intToText;
 
-namespace {
-
-const QString pauseCaption = QStringLiteral("Pa&use");
-const QString resumeCaption = QStringLiteral("Res&ume");
-
-} // namespace
-
-CountdownTimer::CountdownTimer(const Services &services, MainForm &form)
+CountdownTimer::CountdownTimer(const Services &services, const CountdownControls &controls)
     : Timertime(Conversions::zeroDate(), QTime(0, 0))
     , m_services(services)
-    , m_form(form)
+    , m_controls(controls)
 {}
 
 const QString &CountdownTimer::invalidSettingMessage()
@@ -37,7 +30,8 @@ const QString &CountdownTimer::invalidSettingMessage()
 void CountdownTimer::Command10_Click()
 {
     // Each value is kept as soon as it is read, even when a later one fails.
-    const std::array<QLineEdit *, 4> fields{m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4};
+    const std::array<QLineEdit *, 4> fields{m_controls.Text1, m_controls.Text2, m_controls.Text3,
+                                            m_controls.Text4};
     const std::array<int *, 4> values{&d, &h, &m, &s};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto value = Conversions::textToInt16(fields[i]->text());
@@ -71,17 +65,17 @@ void CountdownTimer::Command6_Click()
     if (!zero)
         return;
     if (*zero) {
-        m_form.Command6->setText(pauseCaption);
+        m_controls.Command6->setText(pauseCaption());
         runtimer = 0;
         return;
     }
-    if (m_form.Command6->text() == resumeCaption) {
+    if (m_controls.Command6->text() == resumeCaption()) {
         Timertime = m_services.clock.now().addSecs(-tta);
         runtimer = 1;
-        m_form.Command6->setText(pauseCaption);
+        m_controls.Command6->setText(pauseCaption());
     } else {
         runtimer = 0;
-        m_form.Command6->setText(resumeCaption);
+        m_controls.Command6->setText(resumeCaption());
     }
 }
 
@@ -123,7 +117,8 @@ void CountdownTimer::Timerproc()
 std::optional<bool> CountdownTimer::allFieldsZeroOrStop()
 {
     bool allZero = true;
-    for (QLineEdit *field : {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4}) {
+    for (QLineEdit *field :
+         {m_controls.Text1, m_controls.Text2, m_controls.Text3, m_controls.Text4}) {
         const auto value = Conversions::textToNumber(field->text());
         if (!value) {
             showInvalidSetting();
@@ -138,10 +133,10 @@ std::optional<bool> CountdownTimer::allFieldsZeroOrStop()
 void CountdownTimer::writeFields(std::int64_t days, std::int64_t hours, std::int64_t minutes,
                                  std::int64_t seconds)
 {
-    m_form.Text1->setText(intToText(days));
-    m_form.Text2->setText(intToText(hours));
-    m_form.Text3->setText(intToText(minutes));
-    m_form.Text4->setText(intToText(seconds));
+    m_controls.Text1->setText(intToText(days));
+    m_controls.Text2->setText(intToText(hours));
+    m_controls.Text3->setText(intToText(minutes));
+    m_controls.Text4->setText(intToText(seconds));
 }
 
 void CountdownTimer::showInvalidSetting()

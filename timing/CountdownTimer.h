@@ -15,12 +15,24 @@
 #include <cstdint>
 #include <optional>
 
-class MainForm;
+QT_BEGIN_NAMESPACE
+class QLineEdit;
+class QPushButton;
+QT_END_NAMESPACE
+
+struct CountdownControls
+{
+    QLineEdit *Text1;      // days
+    QLineEdit *Text2;      // hours
+    QLineEdit *Text3;      // minutes
+    QLineEdit *Text4;      // seconds
+    QPushButton *Command6; // Pause or Resume
+};
 
 class CountdownTimer
 {
 public:
-    CountdownTimer(const Services &services, MainForm &form);
+    CountdownTimer(const Services &services, const CountdownControls &controls);
 
     void Command10_Click(); // Start
     void Command6_Click();  // Pause or Resume
@@ -49,7 +61,7 @@ private:
     void showInvalidSetting();
 
     const Services &m_services;
-    MainForm &m_form;
+    CountdownControls m_controls;
     // While the message is up, ticks keep coming; they must not ask a second time.
     bool m_reporting = false;
 };

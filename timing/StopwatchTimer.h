@@ -9,14 +9,25 @@
 #include "shell/services/Services.h"
 
 #include <QDateTime>
+
 #include <cstdint>
 
-class MainForm;
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QPushButton;
+QT_END_NAMESPACE
+
+struct StopwatchControls
+{
+    QLabel *Label2;        // the display
+    QLabel *Label10;       // the lap display
+    QPushButton *Command7; // Pause or Resume
+};
 
 class StopwatchTimer
 {
 public:
-    StopwatchTimer(const Services &services, MainForm &form);
+    StopwatchTimer(const Services &services, const StopwatchControls &controls);
 
     void Command2_Click(); // Start
     void Command3_Click(); // Lap
@@ -33,5 +44,5 @@ public:
 
 private:
     const Services &m_services;
-    MainForm &m_form;
+    StopwatchControls m_controls;
 };
