@@ -1,192 +1,48 @@
 /*
- * Table tests for the shared text and number conversions. Every handler that
- * reads a number box, shows a clock label or parses a typed alarm time relies
- * on them, so the rows pin down which texts are accepted, how they round and
- * which are refused. The locale is fixed to English (United States).
+ * Table tests for the date and time texts. Every handler that shows a clock
+ * label or parses a typed alarm time relies on them, so the rows pin down
+ * which texts are accepted, how they are formatted and which are refused.
+ * The locale is fixed to English (United States).
  */
-#include "shell/services/Conversions.h"
+#include "shell/services/DateTimeText.h"
 
 #include <QLocale>
 #include <QScopeGuard>
 #include <QTest>
 
-#include <cstdint>
-#include <limits>
-
-class TestConversions : public QObject
+class tst_DateTimeText : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
 
-    void int16Accepted_data();
-    void int16Accepted();
-    void int16Refused_data();
-    void int16Refused();
-
-    void numberAccepted_data();
-    void numberAccepted();
-    void numberRefused_data();
-    void numberRefused();
-
     void mediumTimeFromTime_data();
     void mediumTimeFromTime();
     void mediumTimeFromDateTime();
     void mediumTimeFromText_data();
     void mediumTimeFromText();
-
     void textToDateTimeAccepted_data();
     void textToDateTimeAccepted();
     void textToDateTimeRefused_data();
     void textToDateTimeRefused();
-
     void timeOfDay_data();
     void timeOfDay();
-
     void dateText_data();
     void dateText();
-
-    void intToText_data();
-    void intToText();
-
-    void decimalCommaLocale();
+    void dottedDateLocale();
     void pointTimeSeparatorLocale();
 
 private:
     static QDate zero() { return QDate(1899, 12, 30); }
 };
 
-void TestConversions::initTestCase()
+void tst_DateTimeText::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void TestConversions::int16Accepted_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected");
-
-    QTest::newRow("plain digits") << "42" << 42;
-    QTest::newRow("leading zeros") << "007" << 7;
-    QTest::newRow("blanks and tabs around, minus sign") << " \t-17  " << -17;
-    QTest::newRow("plus sign") << "+5" << 5;
-    QTest::newRow("below half rounds down: 2.4") << "2.4" << 2;
-    QTest::newRow("above half rounds up: 2.6") << "2.6" << 3;
-    QTest::newRow("half rounds to even: 2.5") << "2.5" << 2;
-    QTest::newRow("half rounds to even: 3.5") << "3.5" << 4;
-    QTest::newRow("half rounds to even: -2.5") << "-2.5" << -2;
-    QTest::newRow("half rounds to even: -3.5") << "-3.5" << -4;
-    QTest::newRow("half rounds to even: 0.5") << "0.5" << 0;
-    QTest::newRow("half rounds to even: 1.5") << "1.5" << 2;
-    QTest::newRow("negative fraction toward zero: -0.4") << "-0.4" << 0;
-    QTest::newRow("leading point: .5") << ".5" << 0;
-    QTest::newRow("trailing point: 5.") << "5." << 5;
-    QTest::newRow("exponent: 1e3") << "1e3" << 1000;
-    QTest::newRow("exponent rounds afterwards: 25E-1") << "25E-1" << 2;
-    QTest::newRow("exponent with plus sign: 3.2e+2") << "3.2e+2" << 320;
-    QTest::newRow("tiny beyond double range is zero: 1e-400") << "1e-400" << 0;
-    QTest::newRow("top of range") << "32767" << 32767;
-    QTest::newRow("bottom of range") << "-32768" << -32768;
-    QTest::newRow("rounds into range: 32767.4") << "32767.4" << 32767;
-    QTest::newRow("half to even stays in range: -32768.5") << "-32768.5" << -32768;
-}
-
-void TestConversions::int16Accepted()
-{
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-
-    const std::optional<std::int16_t> result = Conversions::textToInt16(text);
-    QVERIFY(result.has_value());
-    QCOMPARE(int(*result), expected);
-}
-
-void TestConversions::int16Refused_data()
-{
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("empty") << "";
-    QTest::newRow("only blanks") << "   ";
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("digits then letters") << "12abc";
-    QTest::newRow("two numbers") << "1 2";
-    QTest::newRow("infinity") << "inf";
-    QTest::newRow("not a number") << "nan";
-    QTest::newRow("hexadecimal") << "0x10";
-    QTest::newRow("exponent without digits") << "1e";
-    QTest::newRow("exponent without mantissa") << "e5";
-    QTest::newRow("double sign") << "--1";
-    QTest::newRow("point alone") << ".";
-    QTest::newRow("two points") << "1.2.3";
-    QTest::newRow("thousands separator") << "1,000";
-    QTest::newRow("just above range") << "32768";
-    QTest::newRow("rounds out of range: 32767.5") << "32767.5";
-    QTest::newRow("rounds out of range: -32768.6") << "-32768.6";
-    QTest::newRow("just below range") << "-32769";
-    QTest::newRow("beyond double range") << "1e400";
-    QTest::newRow("huge exponent") << "1e99999999999999999999";
-    QTest::newRow("huge negative number") << "-1e300";
-}
-
-void TestConversions::int16Refused()
-{
-    QFETCH(QString, text);
-
-    QCOMPARE(Conversions::textToInt16(text), std::nullopt);
-}
-
-void TestConversions::numberAccepted_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("expected");
-
-    QTest::newRow("fraction is kept") << "3.25" << 3.25;
-    QTest::newRow("blanks around, minus sign") << "  -0.125 " << -0.125;
-    QTest::newRow("leading point") << ".5" << 0.5;
-    QTest::newRow("trailing point") << "5." << 5.0;
-    QTest::newRow("exponent") << "2.5E-2" << 0.025;
-    QTest::newRow("large but finite") << "1e308" << 1e308;
-    QTest::newRow("beyond 16 bits is fine here") << "100000" << 100000.0;
-    QTest::newRow("tiny beyond double range is zero") << "1e-400" << 0.0;
-}
-
-void TestConversions::numberAccepted()
-{
-    QFETCH(QString, text);
-    QFETCH(double, expected);
-
-    const std::optional<double> result = Conversions::textToNumber(text);
-    QVERIFY(result.has_value());
-    QCOMPARE(*result, expected);
-}
-
-void TestConversions::numberRefused_data()
-{
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("empty") << "";
-    QTest::newRow("only blanks") << " \t ";
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("infinity") << "inf";
-    QTest::newRow("infinity spelled out") << "Infinity";
-    QTest::newRow("not a number") << "nan";
-    QTest::newRow("beyond double range") << "1e400";
-    QTest::newRow("hexadecimal") << "0x10";
-    QTest::newRow("exponent without digits") << "1e+";
-    QTest::newRow("sign after the digits") << "5-";
-    QTest::newRow("comma is not the US decimal point") << "1,5";
-    QTest::newRow("blank inside") << "1 000";
-}
-
-void TestConversions::numberRefused()
-{
-    QFETCH(QString, text);
-
-    QCOMPARE(Conversions::textToNumber(text), std::nullopt);
-}
-
-void TestConversions::mediumTimeFromTime_data()
+void tst_DateTimeText::mediumTimeFromTime_data()
 {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("expected");
@@ -200,7 +56,7 @@ void TestConversions::mediumTimeFromTime_data()
     QTest::newRow("last minute of the day") << QTime(23, 59, 59) << "11:59 PM";
 }
 
-void TestConversions::mediumTimeFromTime()
+void tst_DateTimeText::mediumTimeFromTime()
 {
     QFETCH(QTime, time);
     QFETCH(QString, expected);
@@ -208,13 +64,13 @@ void TestConversions::mediumTimeFromTime()
     QCOMPARE(Conversions::formatMediumTime(time), expected);
 }
 
-void TestConversions::mediumTimeFromDateTime()
+void tst_DateTimeText::mediumTimeFromDateTime()
 {
     const QDateTime value(QDate(2026, 12, 22), QTime(19, 30, 45));
     QCOMPARE(Conversions::formatMediumTime(value), QStringLiteral("07:30 PM"));
 }
 
-void TestConversions::mediumTimeFromText_data()
+void tst_DateTimeText::mediumTimeFromText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -237,7 +93,7 @@ void TestConversions::mediumTimeFromText_data()
                                             << "";
 }
 
-void TestConversions::mediumTimeFromText()
+void tst_DateTimeText::mediumTimeFromText()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -245,7 +101,7 @@ void TestConversions::mediumTimeFromText()
     QCOMPARE(Conversions::formatMediumTime(text), expected);
 }
 
-void TestConversions::textToDateTimeAccepted_data()
+void tst_DateTimeText::textToDateTimeAccepted_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
@@ -294,7 +150,7 @@ void TestConversions::textToDateTimeAccepted_data()
         << "2026-12-22 07:30 AM" << on(2026, 12, 22, QTime(7, 30));
 }
 
-void TestConversions::textToDateTimeAccepted()
+void tst_DateTimeText::textToDateTimeAccepted()
 {
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
@@ -306,7 +162,7 @@ void TestConversions::textToDateTimeAccepted()
     QCOMPARE(result->time(), expected.time());
 }
 
-void TestConversions::textToDateTimeRefused_data()
+void tst_DateTimeText::textToDateTimeRefused_data()
 {
     QTest::addColumn<QString>("text");
 
@@ -342,7 +198,7 @@ void TestConversions::textToDateTimeRefused_data()
     QTest::newRow("ISO with two-digit year") << "26-12-22";
 }
 
-void TestConversions::textToDateTimeRefused()
+void tst_DateTimeText::textToDateTimeRefused()
 {
     QFETCH(QString, text);
 
@@ -350,7 +206,7 @@ void TestConversions::textToDateTimeRefused()
     QCOMPARE(Conversions::textToTimeOfDay(text), std::nullopt);
 }
 
-void TestConversions::timeOfDay_data()
+void tst_DateTimeText::timeOfDay_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QTime>("expected");
@@ -361,7 +217,7 @@ void TestConversions::timeOfDay_data()
     QTest::newRow("date is dropped") << "12/22/26 11:58 PM" << QTime(23, 58);
 }
 
-void TestConversions::timeOfDay()
+void tst_DateTimeText::timeOfDay()
 {
     QFETCH(QString, text);
     QFETCH(QTime, expected);
@@ -371,7 +227,7 @@ void TestConversions::timeOfDay()
     QCOMPARE(*result, expected);
 }
 
-void TestConversions::dateText_data()
+void tst_DateTimeText::dateText_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("expected");
@@ -381,7 +237,7 @@ void TestConversions::dateText_data()
     QTest::newRow("last century") << QDate(1999, 7, 4) << "7/4/99";
 }
 
-void TestConversions::dateText()
+void tst_DateTimeText::dateText()
 {
     QFETCH(QDate, date);
     QFETCH(QString, expected);
@@ -393,43 +249,20 @@ void TestConversions::dateText()
     QCOMPARE(readBack->date(), date);
 }
 
-void TestConversions::intToText_data()
+void tst_DateTimeText::dottedDateLocale()
 {
-    QTest::addColumn<qint64>("value");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("zero") << qint64(0) << "0";
-    QTest::newRow("positive, no blank in front") << qint64(32767) << "32767";
-    QTest::newRow("negative") << qint64(-7) << "-7";
-    QTest::newRow("most negative")
-        << qint64(std::numeric_limits<qint64>::min()) << "-9223372036854775808";
-}
-
-void TestConversions::intToText()
-{
-    QFETCH(qint64, value);
-    QFETCH(QString, expected);
-
-    QCOMPARE(Conversions::intToText(value), expected);
-}
-
-void TestConversions::decimalCommaLocale()
-{
-    // A German system writes 2,5 and dd.MM.yy; the point keeps working beside the comma.
+    // A German system writes dd.MM.yy; the US form is then no date.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const auto restore =
         qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
 
-    QCOMPARE(Conversions::textToNumber(QStringLiteral("2,5")), 2.5);
-    QCOMPARE(Conversions::textToNumber(QStringLiteral("2.5")), 2.5);
-    QCOMPARE(Conversions::textToInt16(QStringLiteral("3,5")), std::int16_t(4));
     QCOMPARE(Conversions::textToDateTime(QStringLiteral("22.12.26 19:30"))->date(),
              QDate(2026, 12, 22));
     QCOMPARE(Conversions::textToDateTime(QStringLiteral("12/22/26")), std::nullopt);
     QCOMPARE(Conversions::dateText(QDate(2026, 7, 1)), QStringLiteral("01.07.26"));
 }
 
-void TestConversions::pointTimeSeparatorLocale()
+void tst_DateTimeText::pointTimeSeparatorLocale()
 {
     // Finnish writes 7.30 for a time and 22.12.2026 for a date: three fields read as a date.
     QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
@@ -444,5 +277,5 @@ void TestConversions::pointTimeSeparatorLocale()
     QCOMPARE(date->time(), QTime(0, 0));
 }
 
-QTEST_GUILESS_MAIN(TestConversions)
-#include "tst_conversions.moc"
+QTEST_GUILESS_MAIN(tst_DateTimeText)
+#include "tst_datetimetext.moc"

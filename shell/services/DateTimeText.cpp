@@ -1,158 +1,21 @@
 /*
- * The conversions behind Conversions.h. Texts are read by hand rather than
- * through QDate/QTime::fromString so that exactly the documented forms are
- * accepted under every locale: the locale supplies the short date format, the
- * AM/PM texts, the time separator and the decimal point; the rules for what
- * makes a time, a date or a number live here.
+ * Dates and times are read by hand rather than through QDate/QTime::fromString
+ * so that exactly the documented forms are accepted under every locale: the
+ * locale supplies the short date format, the AM/PM texts and the time
+ * separator; the rules for what makes a time or a date live here.
  */
-#include "shell/services/Conversions.h"
+#include "shell/services/DateTimeText.h"
 
-#include <QList>
+#include "shell/services/TextCursor.h"
+
 #include <QLocale>
 #include <QStringList>
-#include <QStringView>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <utility>
+
+using namespace TextReading;
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-QStringView trimBlanks(QStringView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// Some locales put invisible direction marks into their date format; nobody types them, so
-// they are dropped from the format and from the text alike.
-QString withoutFormatCharacters(QStringView text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() != QChar::Other_Format)
-            result.append(c);
-    }
-    return result;
-}
-
-// A read position in a text, with the small steps every reader below needs.
-class Cursor
-{
-public:
-    explicit Cursor(QStringView text)
-        : m_text(text)
-    {}
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QStringView rest() const { return m_text.sliced(m_pos); }
-    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
-    void advance(qsizetype count) { m_pos = std::min(m_pos + count, m_text.size()); }
-
-    void skipBlanks()
-    {
-        while (!atEnd() && isBlank(peek()))
-            ++m_pos;
-    }
-
-    bool take(QChar c)
-    {
-        if (atEnd() || peek().toCaseFolded() != c.toCaseFolded())
-            return false;
-        ++m_pos;
-        return true;
-    }
-
-    bool take(QStringView word)
-    {
-        if (word.isEmpty() || !rest().startsWith(word, Qt::CaseInsensitive))
-            return false;
-        m_pos += word.size();
-        return true;
-    }
-
-    // Up to maxDigits ASCII digits; the caller checks what follows them.
-    struct Number
-    {
-        int value = 0;
-        int digits = 0;
-    };
-    std::optional<Number> digits(int maxDigits)
-    {
-        Number number;
-        while (number.digits < maxDigits && !atEnd() && isAsciiDigit(peek())) {
-            number.value = number.value * 10 + (peek().unicode() - u'0');
-            ++number.digits;
-            ++m_pos;
-        }
-        if (number.digits == 0)
-            return std::nullopt;
-        return number;
-    }
-
-private:
-    QStringView m_text;
-    qsizetype m_pos = 0;
-};
-
-// What the default locale contributes to reading dates and times.
-struct LocaleTexts
-{
-    QLocale locale;
-    // Each designator with whether it means PM, longest first so that "AM" is not read as
-    // "A" followed by "M".
-    QList<std::pair<QString, bool>> designators;
-    QList<QChar> timeSeparators{u':'};
-    bool designatorFirst = false;
-    QString dateFormat;
-
-    LocaleTexts()
-        : dateFormat(locale.dateFormat(QLocale::ShortFormat))
-    {
-        // The locale's own texts, then the English ones that every user can type.
-        for (const auto &[text, pm] :
-             {std::pair{locale.amText(), false}, std::pair{locale.pmText(), true},
-              std::pair{QStringLiteral("AM"), false}, std::pair{QStringLiteral("PM"), true},
-              std::pair{QStringLiteral("A"), false}, std::pair{QStringLiteral("P"), true}}) {
-            if (!text.isEmpty())
-                designators.append({text, pm});
-        }
-        std::stable_sort(designators.begin(), designators.end(), [](const auto &a, const auto &b) {
-            return a.first.size() > b.first.size();
-        });
-
-        const QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
-        designatorFirst = timeFormat.startsWith(u'a', Qt::CaseInsensitive);
-        // Locales such as Finnish write 7.30; accept their separator beside the colon.
-        const qsizetype hour = timeFormat.indexOf(u'h', 0, Qt::CaseInsensitive);
-        if (hour >= 0) {
-            qsizetype after = hour;
-            while (after < timeFormat.size() && timeFormat.at(after).toLower() == u'h')
-                ++after;
-            if (after < timeFormat.size()) {
-                const QChar separator = timeFormat.at(after);
-                if (separator.isPunct() && separator != u'\'' && separator != u':')
-                    timeSeparators.append(separator);
-            }
-        }
-    }
-};
 
 // true for PM, false for AM, nullopt when the cursor is not at a designator.
 std::optional<bool> takeDesignator(Cursor &cursor, const LocaleTexts &texts)
@@ -371,112 +234,6 @@ std::optional<DateAndTime> readDateTime(const QString &text)
     return std::nullopt;
 }
 
-// Whether "intPart.fracPart" times 10^exponent is below one, for telling an underflow from an
-// overflow once the conversion has reported one of them.
-bool isBelowOne(const QByteArray &intPart, const QByteArray &fracPart, long long exponent)
-{
-    qsizetype leading = 0;
-    while (leading < intPart.size() && intPart.at(leading) == '0')
-        ++leading;
-    long long order;
-    if (leading < intPart.size()) {
-        order = static_cast<long long>(intPart.size() - leading) + exponent;
-    } else {
-        qsizetype zeros = 0;
-        while (zeros < fracPart.size() && fracPart.at(zeros) == '0')
-            ++zeros;
-        order = exponent - static_cast<long long>(zeros);
-    }
-    return order <= 0;
-}
-
-std::optional<double> readNumber(const QString &text)
-{
-    const QLocale locale;
-    const QString decimalPoint = locale.decimalPoint();
-    const QString negativeSign = locale.negativeSign();
-    const QString positiveSign = locale.positiveSign();
-
-    Cursor cursor(trimBlanks(text));
-    bool negative = false;
-    if (cursor.take(u'-') || cursor.take(negativeSign))
-        negative = true;
-    else if (!cursor.take(u'+'))
-        cursor.take(positiveSign);
-
-    const auto takeDigits = [&cursor] {
-        QByteArray digits;
-        while (!cursor.atEnd() && isAsciiDigit(cursor.peek())) {
-            digits.append(static_cast<char>(cursor.peek().toLatin1()));
-            cursor.advance(1);
-        }
-        return digits;
-    };
-
-    const QByteArray intPart = takeDigits();
-    QByteArray fracPart;
-    if (cursor.take(u'.') || cursor.take(decimalPoint))
-        fracPart = takeDigits();
-    if (intPart.isEmpty() && fracPart.isEmpty())
-        return std::nullopt;
-
-    bool negativeExponent = false;
-    QByteArray expPart;
-    if (cursor.take(u'e')) {
-        if (cursor.take(u'-'))
-            negativeExponent = true;
-        else
-            cursor.take(u'+');
-        expPart = takeDigits();
-        if (expPart.isEmpty())
-            return std::nullopt;
-    }
-    if (!cursor.atEnd())
-        return std::nullopt;
-
-    QByteArray canonical;
-    if (negative)
-        canonical += '-';
-    canonical += intPart.isEmpty() ? QByteArray("0") : intPart;
-    if (!fracPart.isEmpty())
-        canonical += '.' + fracPart;
-    if (!expPart.isEmpty())
-        canonical += (negativeExponent ? "e-" : "e") + expPart;
-
-    // std::from_chars ignores the C library locale, which Qt sets from the system.
-    double value = 0.0;
-    const char *const first = canonical.constData();
-    const char *const last = first + canonical.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range) {
-        // Saturate the exponent: only its rough size matters here.
-        long long exponent = 0;
-        for (const char digit : expPart) {
-            exponent = std::min(exponent * 10 + (digit - '0'), 1'000'000'000LL);
-        }
-        if (negativeExponent)
-            exponent = -exponent;
-        if (!isBelowOne(intPart, fracPart, exponent))
-            return std::nullopt;
-        // Too small to represent: the nearest double is zero.
-        return negative ? -0.0 : 0.0;
-    }
-    if (error != std::errc() || end != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-double roundHalfToEven(double value)
-{
-    const double lower = std::floor(value);
-    const double fraction = value - lower;
-    if (fraction > 0.5)
-        return lower + 1.0;
-    if (fraction < 0.5)
-        return lower;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
 } // namespace
 
 namespace Conversions {
@@ -529,29 +286,6 @@ std::optional<QTime> textToTimeOfDay(const QString &text)
     if (!value)
         return std::nullopt;
     return value->time;
-}
-
-std::optional<std::int16_t> textToInt16(const QString &text)
-{
-    const auto value = readNumber(text);
-    // Range first, so that a huge value never reaches the integer conversion.
-    if (!value || !(*value > -32769.0 && *value < 32768.0))
-        return std::nullopt;
-    const double rounded = roundHalfToEven(*value);
-    if (rounded < std::numeric_limits<std::int16_t>::min() ||
-        rounded > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
-}
-
-std::optional<double> textToNumber(const QString &text)
-{
-    return readNumber(text);
-}
-
-QString intToText(std::int64_t value)
-{
-    return QString::number(value);
 }
 
 } // namespace Conversions
