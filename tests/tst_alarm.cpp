@@ -19,6 +19,7 @@ class tst_Alarm : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void setTakesEntry_data();
     void setTakesEntry();

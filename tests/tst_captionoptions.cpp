@@ -1,22 +1,7 @@
 #include "TestRig.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QtTest>
-
-namespace {
-
-QStringList markedItems(TestRig &rig)
-{
-    QStringList marked;
-    for (QAction *item : rig.form().TDisp->actions()) {
-        if (item->isChecked())
-            marked << item->objectName();
-    }
-    return marked;
-}
-
-} // namespace
 
 class tst_CaptionOptions : public QObject
 {
@@ -24,6 +9,7 @@ class tst_CaptionOptions : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void choosingAnItem_data();
     void choosingAnItem();
@@ -51,7 +37,7 @@ void tst_CaptionOptions::choosingAnItem()
     QFETCH(QString, caption);
 
     TestRig rig(QDateTime(QDate(2026, 12, 22), QTime(9, 14, 59)));
-    QCOMPARE(markedItems(rig), QStringList{"Ptime"}); // first start
+    QCOMPARE(rig.markedCaptionItems(), QStringList{"Ptime"}); // first start
     QAction *action = rig.window->findChild<QAction *>(item);
     QVERIFY(action);
 
@@ -59,7 +45,7 @@ void tst_CaptionOptions::choosingAnItem()
     for (int pass = 0; pass < 2; ++pass) {
         action->trigger();
         QCOMPARE(rig.window->captionOptions().opt, opt);
-        QCOMPARE(markedItems(rig), QStringList{item});
+        QCOMPARE(rig.markedCaptionItems(), QStringList{item});
     }
     rig.tick();
     QCOMPARE(rig.window->windowTitle(), caption);
@@ -83,14 +69,14 @@ void tst_CaptionOptions::storedOptionOutsideRangeMarksNothing()
         QVERIFY(store.write("Zantorin", "Startup", "LastOpt", stored));
     });
     QCOMPARE(rig.window->captionOptions().opt, opt);
-    QCOMPARE(markedItems(rig), QStringList());
+    QCOMPARE(rig.markedCaptionItems(), QStringList());
     rig.tick();
     QCOMPARE(rig.window->windowTitle(), QString());
 
     rig.form().AT->trigger();
     rig.tick();
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("Alarm :    Alarm not set"));
-    QCOMPARE(markedItems(rig), QStringList{"AT"});
+    QCOMPARE(rig.markedCaptionItems(), QStringList{"AT"});
 }
 
 QTEST_MAIN(tst_CaptionOptions)

@@ -14,6 +14,7 @@ class tst_ClockTick : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void captionForOption_data();
     void captionForOption();
@@ -112,9 +113,7 @@ void tst_ClockTick::clockChangeMovesCountdownAndStopwatchAlike()
     rig.clock.set(rig.clock.now().addSecs(25 * 60)); // the clock is set on
     rig.tick();
     QCOMPARE(rig.form().Label2->text(), QStringLiteral("0:25:02"));
-    QCOMPARE(rig.form().Text2->text() + ':' + rig.form().Text3->text() + ':' +
-                 rig.form().Text4->text(),
-             QStringLiteral("1:34:58"));
+    QCOMPARE(rig.countdownFields().mid(1).join(':'), QStringLiteral("1:34:58"));
 }
 
 void tst_ClockTick::alarmBeepsOncePerTickInItsMinute()

@@ -9,21 +9,6 @@
 
 namespace {
 
-void setFields(TestRig &rig, const QStringList &values)
-{
-    MainForm &f = rig.form();
-    f.Text1->setText(values.value(0));
-    f.Text2->setText(values.value(1));
-    f.Text3->setText(values.value(2));
-    f.Text4->setText(values.value(3));
-}
-
-QStringList fields(TestRig &rig)
-{
-    MainForm &f = rig.form();
-    return {f.Text1->text(), f.Text2->text(), f.Text3->text(), f.Text4->text()};
-}
-
 const QString invalid = CountdownTimer::invalidSettingMessage();
 
 } // namespace
@@ -34,6 +19,7 @@ class tst_Countdown : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void runsDownThenBeepsUntilSilenced_data();
     void runsDownThenBeepsUntilSilenced();
@@ -64,14 +50,14 @@ void tst_Countdown::runsDownThenBeepsUntilSilenced()
 {
     QFETCH(QString, silencer);
     TestRig rig;
-    setFields(rig, {"0", "0", "1", "0"});
+    rig.setCountdownFields({"0", "0", "1", "0"});
     rig.form().Command10->click();
     QCOMPARE(rig.window->countdown().ttimer, 60);
 
     rig.tick();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "59"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "59"}));
     rig.ticks(59);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "0"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "0"}));
     QCOMPARE(rig.beeper.count, 0);
 
     rig.ticks(3);
@@ -136,14 +122,14 @@ void tst_Countdown::startAcceptsAndNormalizes()
     QFETCH(QStringList, afterOneSecond);
 
     TestRig rig;
-    setFields(rig, typed);
+    rig.setCountdownFields(typed);
     rig.form().Command10->click();
     QCOMPARE(rig.dialogs.messageCount(), 0);
-    QCOMPARE(fields(rig), shownAtStart);
+    QCOMPARE(rig.countdownFields(), shownAtStart);
     QCOMPARE(rig.window->countdown().ttimer, ttimer);
     QCOMPARE(rig.window->countdown().runtimer, 1);
     rig.tick();
-    QCOMPARE(fields(rig), afterOneSecond);
+    QCOMPARE(rig.countdownFields(), afterOneSecond);
 }
 
 void tst_Countdown::startRejects_data()
@@ -187,24 +173,24 @@ void tst_Countdown::startRejects()
 
     TestRig rig;
     if (whileRunning) {
-        setFields(rig, {"0", "0", "5", "0"});
+        rig.setCountdownFields({"0", "0", "5", "0"});
         rig.form().Command10->click();
         rig.ticks(3);
     }
-    setFields(rig, typed);
+    rig.setCountdownFields(typed);
     rig.form().Command10->click();
 
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{invalid});
     QCOMPARE(rig.dialogs.shown.first().style, int(MbOk));
     QCOMPARE(rig.dialogs.shown.first().title, QStringLiteral("ZANTORIN"));
-    QCOMPARE(fields(rig), shownAfterMessage);
+    QCOMPARE(rig.countdownFields(), shownAfterMessage);
     QCOMPARE(rig.window->countdown().runtimer, whileRunning ? 1 : 0);
     if (whileRunning) {
         rig.dialogs.shown.clear();
         rig.tick();
         if (fieldsAreNumbers) {
             // The previous countdown goes on and takes its fields back.
-            QCOMPARE(fields(rig), QStringList({"0", "0", "4", "56"}));
+            QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "4", "56"}));
             QCOMPARE(rig.window->countdown().runtimer, 1);
         } else {
             // A field that is no number stops the step that reads it.
@@ -217,28 +203,28 @@ void tst_Countdown::startRejects()
 void tst_Countdown::pauseTenSecondsThenResume()
 {
     TestRig rig;
-    setFields(rig, {"0", "0", "1", "0"});
+    rig.setCountdownFields({"0", "0", "1", "0"});
     rig.form().Command10->click();
     rig.ticks(5);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "55"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "55"}));
 
     rig.form().Command6->click();
     QCOMPARE(rig.form().Command6->text(), QStringLiteral("Res&ume"));
     QCOMPARE(rig.window->countdown().runtimer, 0);
     rig.ticks(10);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "55"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "55"}));
 
     rig.form().Command6->click();
     QCOMPARE(rig.form().Command6->text(), QStringLiteral("Pa&use"));
     rig.tick();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "54"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "54"}));
 }
 
 void tst_Countdown::firstPressOfPauseButtonPauses()
 {
     TestRig rig;
     QCOMPARE(rig.form().Command6->text(), QStringLiteral("&Pause"));
-    setFields(rig, {"0", "0", "1", "0"});
+    rig.setCountdownFields({"0", "0", "1", "0"});
     rig.form().Command10->click();
     rig.tick();
     rig.form().Command6->click();
@@ -249,28 +235,28 @@ void tst_Countdown::firstPressOfPauseButtonPauses()
 void tst_Countdown::pauseBeforeFirstTickResumesFromNewSetting()
 {
     TestRig rig;
-    setFields(rig, {"0", "0", "5", "0"});
+    rig.setCountdownFields({"0", "0", "5", "0"});
     rig.form().Command10->click();
     rig.ticks(100); // a first run reaches 0:03:20
 
-    setFields(rig, {"0", "0", "10", "0"});
+    rig.setCountdownFields({"0", "0", "10", "0"});
     rig.form().Command10->click();
     rig.form().Command6->click(); // pause before any step of the new run
     rig.ticks(4);
     rig.form().Command6->click();
     rig.tick();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "9", "59"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "9", "59"}));
 }
 
 void tst_Countdown::lateTickPastZeroStillRings()
 {
     TestRig rig;
-    setFields(rig, {"0", "0", "0", "5"});
+    rig.setCountdownFields({"0", "0", "0", "5"});
     rig.form().Command10->click();
     rig.tick(3);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "2"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "2"}));
     rig.tick(4); // this tick should have come two seconds earlier
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "0"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "0"}));
     QCOMPARE(rig.beeper.count, 0);
     rig.tick();
     QCOMPARE(rig.beeper.count, 1);
@@ -280,7 +266,7 @@ void tst_Countdown::lateTickPastZeroStillRings()
 void tst_Countdown::emptiedFieldStopsWithOneMessage()
 {
     TestRig rig;
-    setFields(rig, {"0", "0", "5", "0"});
+    rig.setCountdownFields({"0", "0", "5", "0"});
     rig.form().Command10->click();
     rig.tick();
     rig.form().Text3->setText(QString());
@@ -297,7 +283,7 @@ void tst_Countdown::emptiedFieldStopsWithOneMessage()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{invalid});
     QCOMPARE(labelsWhileShowing, QStringList{"Time : 09:16 AM"});
     QCOMPARE(rig.window->countdown().runtimer, 0);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "", "59"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "", "59"}));
 
     rig.dialogs.whileShowing = nullptr;
     rig.ticks(3);
@@ -307,29 +293,29 @@ void tst_Countdown::emptiedFieldStopsWithOneMessage()
 void tst_Countdown::resetWhilePausedKeepsResume()
 {
     TestRig rig;
-    setFields(rig, {"0", "0", "2", "0"});
+    rig.setCountdownFields({"0", "0", "2", "0"});
     rig.form().Command10->click();
     rig.ticks(30);
     rig.form().Command6->click();
     rig.form().Command9->click();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "2", "0"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "2", "0"}));
     QCOMPARE(rig.form().Command6->text(), QStringLiteral("Res&ume"));
 
     rig.ticks(5);
     rig.form().Command6->click(); // continues the paused count
     QCOMPARE(rig.window->countdown().runtimer, 1);
     rig.tick();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "1", "29"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "1", "29"}));
 }
 
 void tst_Countdown::stopThenResetBringsSettingBack()
 {
     TestRig rig;
-    setFields(rig, {"0", "1", "2", "3"});
+    rig.setCountdownFields({"0", "1", "2", "3"});
     rig.form().Command10->click();
     rig.ticks(4);
     rig.form().Command11->click();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "0", "0"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "0", "0"}));
 
     // With every field at zero the button only offers pause again.
     rig.form().Command6->click();
@@ -337,23 +323,23 @@ void tst_Countdown::stopThenResetBringsSettingBack()
     QCOMPARE(rig.window->countdown().runtimer, 0);
 
     rig.form().Command9->click();
-    QCOMPARE(fields(rig), QStringList({"0", "1", "2", "3"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "1", "2", "3"}));
     rig.ticks(2);
-    QCOMPARE(fields(rig), QStringList({"0", "1", "2", "3"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "1", "2", "3"}));
     QCOMPARE(rig.beeper.count, 0);
 }
 
 void tst_Countdown::clockChangeMovesRemainingTime()
 {
     TestRig rig;
-    setFields(rig, {"0", "0", "10", "0"});
+    rig.setCountdownFields({"0", "0", "10", "0"});
     rig.form().Command10->click();
     rig.tick();
-    QCOMPARE(fields(rig), QStringList({"0", "0", "9", "59"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "9", "59"}));
     rig.tick(120);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "7", "59"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "7", "59"}));
     rig.tick(-300);
-    QCOMPARE(fields(rig), QStringList({"0", "0", "12", "59"}));
+    QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "12", "59"}));
 }
 
 QTEST_MAIN(tst_Countdown)

@@ -3,6 +3,8 @@
  * the looks of the labels, menus, the Tab order, keys that must click nothing,
  * and a layout that stays put when the window is resized.
  */
+#include "LeftoverWindows.h"
+
 #include "shell/ClickLabel.h"
 #include "shell/LineControl.h"
 #include "shell/MainForm.h"
@@ -96,6 +98,7 @@ void tst_MainForm::init()
 void tst_MainForm::cleanup()
 {
     m_window.reset();
+    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
 }
 
 void tst_MainForm::showWindow()

@@ -6,6 +6,8 @@
  * by Esc), so the real widgets are tested here; everywhere else FakeDialogs
  * stands in for them.
  */
+#include "LeftoverWindows.h"
+
 #include "shell/platform/QtDialogService.h"
 
 #include <QAbstractButton>
@@ -156,6 +158,7 @@ class tst_MessageBox : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void buttonsAndIcon_data();
     void buttonsAndIcon();
@@ -197,6 +200,11 @@ void tst_MessageBox::initTestCase()
 void tst_MessageBox::cleanupTestCase()
 {
     qInstallMessageHandler(previousHandler);
+}
+
+void tst_MessageBox::cleanup()
+{
+    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
 }
 
 void tst_MessageBox::buttonsAndIcon_data()

@@ -2,9 +2,7 @@
 
 #include "shell/ClickLabel.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
 #include <QtTest>
 
 class tst_Startup : public QObject
@@ -13,6 +11,7 @@ class tst_Startup : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void restoresSavedSettings_data();
     void restoresSavedSettings();
@@ -61,12 +60,7 @@ void tst_Startup::restoresSavedSettings()
         }
     });
     QCOMPARE(rig.window->captionOptions().opt, opt);
-    QStringList marks;
-    for (QAction *item : rig.form().TDisp->actions()) {
-        if (item->isChecked())
-            marks << item->objectName();
-    }
-    QCOMPARE(marks.join(','), marked);
+    QCOMPARE(rig.markedCaptionItems().join(','), marked);
     QCOMPARE(rig.form().Label9->text(), alarm);
     QCOMPARE(rig.form().Text5->text(), number);
     // Start-up writes nothing.

@@ -12,6 +12,7 @@ class tst_Stopwatch : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void displayText_data();
     void displayText();

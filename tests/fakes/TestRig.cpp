@@ -1,5 +1,9 @@
 #include "TestRig.h"
 
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
 TestRig::TestRig(const QDateTime &start, const Seed &seedSettings)
     : clock(start)
     , settings(configDir.path())
@@ -25,4 +29,29 @@ void TestRig::ticks(int n)
 {
     for (int i = 0; i < n; ++i)
         tick();
+}
+
+void TestRig::setCountdownFields(const QStringList &values)
+{
+    MainForm &f = form();
+    f.Text1->setText(values.value(0));
+    f.Text2->setText(values.value(1));
+    f.Text3->setText(values.value(2));
+    f.Text4->setText(values.value(3));
+}
+
+QStringList TestRig::countdownFields()
+{
+    MainForm &f = form();
+    return {f.Text1->text(), f.Text2->text(), f.Text3->text(), f.Text4->text()};
+}
+
+QStringList TestRig::markedCaptionItems()
+{
+    QStringList marked;
+    for (QAction *item : form().TDisp->actions()) {
+        if (item->isChecked())
+            marked << item->objectName();
+    }
+    return marked;
 }

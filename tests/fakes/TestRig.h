@@ -1,7 +1,9 @@
 /*
  * A main window wired to fakes: a clock that moves only when told, scripted
  * dialogs, a beep counter and a settings store in a temporary directory. The
- * real one-second timer is stopped; tests tick by hand after moving the clock.
+ * window runs in a temporary working directory of its own, where the phone
+ * list file lives. The real one-second timer is stopped; tests tick by hand
+ * after moving the clock.
  */
 #pragma once
 
@@ -12,10 +14,13 @@
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 #include "FakeSerialPort.h"
+#include "LeftoverWindows.h"
+#include "ScopedWorkingDirectory.h"
 
 #include "shell/Zantorin.h"
 #include "shell/platform/IniSettingsStore.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -38,6 +43,13 @@ public:
 
     MainForm &form() { return window->form(); }
 
+    // The countdown's four fields, days to seconds; missing values leave a field empty.
+    void setCountdownFields(const QStringList &values);
+    QStringList countdownFields();
+    // The object names of the "Change Title Display" items that carry a mark, in menu order.
+    QStringList markedCaptionItems();
+
+    ScopedWorkingDirectory workDir;
     QTemporaryDir configDir;
     FakeClock clock;
     FakeDialogs dialogs;
