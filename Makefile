@@ -1,7 +1,7 @@
 # make run    install what is missing, build, and start the program
 # make test   install what is missing, build, and run every test headless
 # make sanitize   the tests again, built with AddressSanitizer and UBSan
-# make bench  the benchmarks
+# make bench  the benchmarks (ZANTORIN_TICKS=15 make bench: a short tick-lag sample)
 # make format apply .clang-format to the sources
 
 BUILD ?= build
@@ -19,10 +19,7 @@ build:
 run: build
 	./$(BUILD)/zantorin
 
-test:
-	scripts/deps.sh build
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 sanitize:

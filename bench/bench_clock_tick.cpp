@@ -3,6 +3,7 @@
  * countdown advance, the labels and the caption are rewritten and the alarm
  * is tested. The window is real (offscreen); time comes from the fake clock.
  */
+#include "BenchMain.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,19 +2,22 @@
  * How soon after the system clock's second changes the one-second timer
  * ticks. Runs the real timer against the real clock for 120 ticks (two
  * minutes) and reports the median and the largest lag in milliseconds.
+ * ZANTORIN_TICKS sets another count, so that CI can take a short sample.
  */
+#include "BenchMain.h"
+
 #include "shell/platform/QtSystemClock.h"
 #include "shell/platform/SecondTimer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-
-#include "BenchMain.h"
+#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -54,10 +57,21 @@ void BM_TickLagAfterSecondBoundary(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TickLagAfterSecondBoundary)->Arg(120)->Iterations(1)->Unit(benchmark::kSecond);
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    int ticks = 120;
+    if (qEnvironmentVariableIsSet("ZANTORIN_TICKS")) {
+        bool ok = false;
+        ticks = qEnvironmentVariableIntValue("ZANTORIN_TICKS", &ok);
+        if (!ok || ticks < 1) {
+            std::fprintf(stderr, "ZANTORIN_TICKS must be a whole number of ticks, 1 or more\n");
+            return 1;
+        }
+    }
+    benchmark::RegisterBenchmark("BM_TickLagAfterSecondBoundary", BM_TickLagAfterSecondBoundary)
+        ->Arg(ticks)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
     return runBenchmarks(argc, argv);
 }
