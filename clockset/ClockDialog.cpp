@@ -15,7 +15,6 @@ ClockDialog::ClockDialog(QWidget *parent, const char *name, const char *caption,
     setWindowIcon(warningIcon());
     setFont(FormKit::sansFont(9.75));
     setGeometry(clientArea);
-    setSizeGripEnabled(false);
 }
 
 void ClockDialog::keyPressEvent(QKeyEvent *event)
