@@ -1,5 +1,7 @@
 #include "shell/Zantorin.h"
 
+#include "clockset/NewDate.h"
+#include "clockset/NewTime.h"
 #include "shell/ClickLabel.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/SettingsStore.h"
@@ -103,6 +105,12 @@ void Zantorin::connectHandlers()
     connect(f.DialButton, &QPushButton::clicked, this, [this] { m_dialer.DialButton_Click(); });
     connect(f.CancelButton, &QPushButton::clicked, this, [this] { m_dialer.CancelButton_Click(); });
 
-    // The phone list, the clock dialogs, help and the quit question
+    // ct_Click and cd_Click: a fresh dialog each time, modal, gone when it closes.
+    connect(f.ct, &QAction::triggered, this,
+            [this] { NewTime(m_services.dialogs, m_services.clock, this).exec(); });
+    connect(f.cd, &QAction::triggered, this,
+            [this] { NewDate(m_services.dialogs, m_services.clock, this).exec(); });
+
+    // The phone list, help and the quit question
     // come with their own rooms; their controls are in place and do nothing yet.
 }

@@ -169,6 +169,7 @@ private slots:
     void titleFallback_data();
     void titleFallback();
     void parentWidget();
+    void ownedByOpenModalDialog();
     void parentDestroyedWhileWaiting();
 
     void inputBoxLayout();
@@ -362,6 +363,8 @@ void tst_MessageBox::text_data()
                              << "one\ntwo";
     QTest::newRow("two CR LF make an empty line") << "one\r\n\r\ntwo"
                                                   << "one\n\ntwo";
+    QTest::newRow("two LF CR make an empty line") << "one\n\r\n\rtwo"
+                                                  << "one\n\ntwo";
     QTest::newRow("CR CR") << "one\r\rtwo"
                            << "one\n\ntwo";
     QTest::newRow("CR LF at the end") << "one\r\n"
@@ -464,6 +467,42 @@ void tst_MessageBox::parentWidget()
     QCOMPARE(inputParent, &window);
     // Each box is gone once answered.
     QCOMPARE(window.findChildren<QDialog *>().size(), 0);
+}
+
+// A question asked from a modal dialog (the clock dialogs ask theirs) opens over that
+// dialog, not over the main window behind it.
+void tst_MessageBox::ownedByOpenModalDialog()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    m_service.setParentWidget(&window);
+    const auto restore = qScopeGuard([this] { m_service.setParentWidget(nullptr); });
+    QDialog modal(&window);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modal));
+
+    QWidget *messageParent = nullptr;
+    QWidget *inputParent = nullptr;
+    {
+        ModalDriver driver([&](QWidget *dialog) {
+            messageParent = dialog->parentWidget();
+            perform(dialog, Gesture::Enter);
+        });
+        m_service.messageBox(QStringLiteral("Text"), MbOk, {});
+        QVERIFY(!driver.timedOut());
+    }
+    {
+        ModalDriver driver([&](QWidget *dialog) {
+            inputParent = dialog->parentWidget();
+            perform(dialog, Gesture::Enter);
+        });
+        m_service.inputBox(QStringLiteral("Prompt"), {}, {});
+        QVERIFY(!driver.timedOut());
+    }
+    QCOMPARE(messageParent, &modal);
+    QCOMPARE(inputParent, &modal);
 }
 
 // The program can end while a question waits; the box goes with its parent window and

@@ -2,6 +2,7 @@
 
 #include "shell/services/AppTitle.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -118,6 +119,13 @@ QString normalizedLineBreaks(const QString &text)
     return result;
 }
 
+// A box asked from a modal dialog belongs to that dialog, so it opens over it.
+QWidget *ownerFor(QWidget *fallback)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal : fallback;
+}
+
 } // namespace
 
 QtDialogService::QtDialogService(QWidget *parent)
@@ -133,7 +141,7 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
     const int unanswered = escape ? escape->answer : buttons.constFirst().answer;
 
     // On the heap and guarded: should the parent die while the box waits, it takes the box along.
-    QPointer<ButtonsOnlyMessageBox> box = new ButtonsOnlyMessageBox(m_parent);
+    QPointer<ButtonsOnlyMessageBox> box = new ButtonsOnlyMessageBox(ownerFor(m_parent));
     box->setObjectName(QStringLiteral("messageBox"));
     box->setWindowTitle(effectiveTitle(title));
     box->setTextFormat(Qt::PlainText);
@@ -167,7 +175,7 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
 QString QtDialogService::inputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText)
 {
-    QPointer<QDialog> dialog = new QDialog(m_parent);
+    QPointer<QDialog> dialog = new QDialog(ownerFor(m_parent));
     dialog->setObjectName(QStringLiteral("inputBox"));
     dialog->setWindowTitle(effectiveTitle(title));
 
