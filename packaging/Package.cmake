@@ -23,12 +23,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZANTORIN_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the libraries the program links; the rest it uses at run
-# time by name: the fonts of its windows, the bell sound and the sound library
-# that plays it.
+# dpkg-shlibdeps adds the libraries whose symbols the program uses. Named here:
+# what it may leave out (a library linked but not yet called), the fonts of the
+# windows, the bell sound and the sound library that plays it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6serialport6, libqt6dbus6, libcanberra0, fonts-liberation, sound-theme-freedesktop")
+    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-liberation, sound-theme-freedesktop")
 # Wayland sessions run it natively with the toolkit's Wayland platform.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
