@@ -3,13 +3,15 @@
 # make sanitize   the tests again, built with AddressSanitizer and UBSan
 # make bench  the benchmarks (ZANTORIN_TICKS=15 make bench: a short tick-lag sample)
 # make format apply .clang-format to the sources
+# make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD)
+# make screenshot  the README's pictures of the main window and the phone list
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test sanitize bench build format screenshot
+.PHONY: run test sanitize bench build format screenshot package deb
 
 build:
 	scripts/deps.sh build
@@ -39,7 +41,13 @@ bench: build
 
 screenshot: build
 	scripts/deps.sh screenshot
-	scripts/screenshot.sh $(BUILD)/zantorin docs/main-window.png
+	scripts/screenshot.sh $(BUILD)/zantorin docs/main-window.png docs/phone-list.png
+
+package: build
+	scripts/deps.sh package
+	cd $(BUILD) && cpack -G DEB
+
+deb: package
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,6 +5,7 @@
 #   scripts/deps.sh build       compiler, CMake, Qt 6, fonts and the benchmark library;
 #                               enough to run the program and its headless tests
 #   scripts/deps.sh screenshot  the above, plus the X server and tools for screenshots
+#   scripts/deps.sh package     the above build set, plus what CPack needs for the .deb
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
@@ -14,12 +15,14 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
                 # compositor, the desktop-file and AppStream validators, the fuzzers
                 iaxmodem dbus-daemon weston qt6-wayland desktop-file-utils appstream
                 clang libclang-rt-14-dev)
-screenshot_packages=(xvfb imagemagick)
+screenshot_packages=(xvfb imagemagick xdotool)
+package_packages=(dpkg-dev file)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     screenshot) wanted=("${build_packages[@]}" "${screenshot_packages[@]}") ;;
-    *) echo "usage: $0 build|screenshot" >&2; exit 2 ;;
+    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+    *) echo "usage: $0 build|screenshot|package" >&2; exit 2 ;;
 esac
 
 missing=()

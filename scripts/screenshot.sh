@@ -1,24 +1,59 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window under a private Xvfb server:
-#   scripts/screenshot.sh path/to/zantorin out.png
+# Takes the README's pictures under a private Xvfb server:
+#   scripts/screenshot.sh path/to/zantorin main.png [phone-list.png]
+# The first is the main window at a first start. The second, when asked for, is
+# the phone list window, opened by a click on "Change No." as a user would.
 # Starts and ends its own server and program, by their process ids.
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 out=$2
+phone_out=${3:-}
 
 display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 800x600x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$app" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+app=
+work=$(mktemp -d)
+finish() {
+    local status=$?
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
 sleep 1
+export DISPLAY=$display
 
-# An empty configuration directory, so the picture shows a first start.
-config=$(mktemp -d)
-DISPLAY=$display XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+# An empty configuration directory and working directory, so the pictures show a
+# first start and no real "Phone.dat" is read.
+mkdir "$work/config" "$work/run"
+(cd "$work/run" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb exec "$program") \
+    >/dev/null 2>&1 &
 app=$!
-sleep 3
-DISPLAY=$display import -window root /tmp/zantorin-root.png
+# The first window found; taken from the whole list so no pipe is cut short.
+first() { printf '%s\n' "${1%%$'\n'*}"; }
+windows=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$app" --name '.')
+main=$(first "$windows")
+sleep 2
+import -window root "$work/root.png"
 # Nothing but the window is drawn on the black root: trimming leaves the window.
-convert /tmp/zantorin-root.png -trim +repage "$out"
-rm -rf "$config" /tmp/zantorin-root.png
+convert "$work/root.png" -trim +repage "$out"
 echo "wrote $out"
+
+[ -n "$phone_out" ] || exit 0
+
+# "Change No." sits at 3240, 1080 twips (1095 by 375) in the client area, which
+# is 367 pixels high at 96 dpi; the menu bar takes the rest of the window.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 367))
+xdotool mousemove --window "$main" $(((3240 + 1095 / 2) / 15)) $((menu + (1080 + 375 / 2) / 15)) \
+    click 1
+if ! windows=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$app" \
+                   --name '^Phone Number List$'); then
+    echo "no window \"Phone Number List\" opened after a click on \"Change No.\"" >&2
+    exit 1
+fi
+sleep 1
+import -window "$(first "$windows")" "$phone_out"
+echo "wrote $phone_out"

@@ -1,6 +1,7 @@
 /*
  * Program start: the Qt services, the main window, and the event loop.
  */
+#include "shell/AppIcon.h"
 #include "shell/Zantorin.h"
 #include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // No display name: Qt would add it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zantorin"));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zantorin.Zantorin"));
+    QApplication::setWindowIcon(appIcon());
 
     QtDialogService dialogs(nullptr);
     IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());

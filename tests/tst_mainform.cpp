@@ -5,6 +5,7 @@
  */
 #include "LeftoverWindows.h"
 
+#include "shell/AppIcon.h"
 #include "shell/ClickLabel.h"
 #include "shell/LineControl.h"
 #include "shell/MainForm.h"
@@ -77,6 +78,7 @@ private slots:
 
     void clientArea();
     void resizingMovesNothing();
+    void windowIconIsTheClock();
     void icon_data();
     void icon();
 
@@ -449,18 +451,56 @@ void tst_MainForm::resizingMovesNothing()
     QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(0, 128, 128));
 }
 
+void tst_MainForm::windowIconIsTheClock()
+{
+    const QIcon icon = m_window->windowIcon();
+    for (const int size : {16, 32}) {
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        QCOMPARE(icon.pixmap(size, size).toImage(), appIcon().pixmap(size, size).toImage());
+    }
+}
+
+using IconPicture = QIcon (*)();
+Q_DECLARE_METATYPE(IconPicture)
+
 void tst_MainForm::icon_data()
 {
+    QTest::addColumn<IconPicture>("picture");
     QTest::addColumn<int>("size");
-    QTest::newRow("32 x 32") << 32;
-    QTest::newRow("16 x 16") << 16;
+    QTest::addColumn<QList<QRgb>>("colours");
+    // Points on the 16 x 16 layout grid that stay see-through.
+    QTest::addColumn<QList<QPoint>>("clear");
+
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb silver = qRgb(192, 192, 192);
+    const QRgb yellow = qRgb(255, 255, 0);
+    for (const int size : {32, 16}) {
+        const QString at = QStringLiteral(" %1 x %1").arg(size);
+        // A red clock with a white dial and black hands, between its feet.
+        QTest::newRow(qPrintable(QStringLiteral("clock") + at))
+            << IconPicture(appIcon) << size << QList<QRgb>{red, white, black}
+            << QList<QPoint>{{0, 15}, {8, 15}};
+        // A white telephone on a grey modem with a red light; above its handset ends.
+        QTest::newRow(qPrintable(QStringLiteral("phone list") + at))
+            << IconPicture(phoneListIcon) << size << QList<QRgb>{white, black, silver, red}
+            << QList<QPoint>{{0, 0}, {15, 0}};
+        // A yellow triangle with a black mark, clear beside its apex.
+        QTest::newRow(qPrintable(QStringLiteral("warning") + at))
+            << IconPicture(warningIcon) << size << QList<QRgb>{yellow, black}
+            << QList<QPoint>{{0, 0}, {15, 0}, {3, 2}};
+    }
 }
 
 void tst_MainForm::icon()
 {
+    QFETCH(IconPicture, picture);
     QFETCH(int, size);
+    QFETCH(QList<QRgb>, colours);
+    QFETCH(QList<QPoint>, clear);
 
-    const QIcon icon = m_window->windowIcon();
+    const QIcon icon = picture();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
@@ -484,12 +524,11 @@ void tst_MainForm::icon()
             used.insert(pixel);
         }
     }
-    // A red clock with a white dial and black hands, on a see-through ground.
-    QVERIFY(used.contains(qRgb(255, 0, 0)));
-    QVERIFY(used.contains(qRgb(255, 255, 255)));
-    QVERIFY(used.contains(qRgb(0, 0, 0)));
-    QCOMPARE(qAlpha(image.pixel(0, size - 1)), 0);
-    QCOMPARE(qAlpha(image.pixel(size / 2, size - 1)), 0);
+    for (const QRgb colour : colours)
+        QVERIFY2(used.contains(colour), qPrintable(QString::number(colour, 16)));
+    const int scale = size / 16;
+    for (const QPoint &point : clear)
+        QCOMPARE(qAlpha(image.pixel(point * scale)), 0);
 }
 
 QTEST_MAIN(tst_MainForm)

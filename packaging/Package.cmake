@@ -1,0 +1,35 @@
+# The Debian package, built by CPack from the install rules: `make package`.
+set(ZANTORIN_MAINTAINER "The Zantorin developers <zantorin@example.org>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zantorin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Zantorin developers")
+set(CPACK_PACKAGE_CONTACT ${ZANTORIN_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "clock, countdown timer, stopwatch, alarm and modem dialer in one window")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Zantorin is a small desk utility. One window holds a live clock with the\n\
+present time and date, a countdown timer set in days, hours, minutes and\n\
+seconds, a stopwatch with a lap display, a daily alarm with a five-minute\n\
+snooze, and a dialer that sends a phone number to an AT-command modem on a\n\
+serial port, with a list of names and numbers. Dialogs set the system time\n\
+and date.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZANTORIN_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps adds the libraries whose symbols the program uses. Named here:
+# what it may leave out (a library linked but not yet called), the fonts of the
+# windows, the bell sound and the sound library that plays it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-liberation, sound-theme-freedesktop")
+# Wayland sessions run it natively with the toolkit's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+
+include(CPack)

@@ -1,0 +1,230 @@
+/*
+ * The install tree: `cmake --install` of this build into a temporary prefix
+ * holds the program, its help file, the desktop entry, the icons and the
+ * AppStream metainfo in their standard places; the desktop entry and the
+ * metainfo name each other and the installed files, and both pass their
+ * validators. The PNG icons are the window icon's own pictures.
+ */
+#include "shell/AppIcon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString appId = QStringLiteral("io.github.zantorin.Zantorin");
+
+// Reads one value from the build's CMake cache, such as CMAKE_COMMAND.
+QString cacheValue(const QString &buildDir, const QString &key)
+{
+    QFile cache(QDir(buildDir).filePath(QStringLiteral("CMakeCache.txt")));
+    if (!cache.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QRegularExpression line(QStringLiteral("^%1:[A-Z]+=(.*)$").arg(key));
+    while (!cache.atEnd()) {
+        const auto match = line.match(QString::fromUtf8(cache.readLine()).trimmed());
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+// The keys of the [Desktop Entry] group.
+QHash<QString, QString> desktopEntry(const QString &path)
+{
+    QHash<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (inGroup && equals > 0)
+            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
+
+// The text of the first element of that name in an XML file.
+QString xmlText(const QString &path, const QString &element)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == element)
+            return xml.readElementText().trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_Install : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void installedFiles_data();
+    void installedFiles();
+    void helpFile();
+    void pngIconsAreTheWindowIcon_data();
+    void pngIconsAreTheWindowIcon();
+    void entriesNameTheInstalledFiles();
+    void validators_data();
+    void validators();
+
+private:
+    QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
+
+    QTemporaryDir m_prefix;
+    QString m_sourceDir;
+};
+
+void tst_Install::initTestCase()
+{
+    QVERIFY(m_prefix.isValid());
+    // The test program lives in <build>/tests.
+    const QString buildDir =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString cmake = cacheValue(buildDir, QStringLiteral("CMAKE_COMMAND"));
+    m_sourceDir = cacheValue(buildDir, QStringLiteral("CMAKE_HOME_DIRECTORY"));
+    QVERIFY2(!cmake.isEmpty() && !m_sourceDir.isEmpty(), qPrintable(buildDir));
+
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(cmake, {QStringLiteral("--install"), buildDir, QStringLiteral("--prefix"),
+                          m_prefix.path()});
+    QVERIFY(install.waitForFinished(60000));
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+             install.readAll().constData());
+}
+
+void tst_Install::installedFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("executable");
+
+    QTest::newRow("program") << QStringLiteral("bin/zantorin") << true;
+    QTest::newRow("desktop entry")
+        << QStringLiteral("share/applications/%1.desktop").arg(appId) << false;
+    QTest::newRow("metainfo") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)
+                              << false;
+    QTest::newRow("icon 16") << QStringLiteral("share/icons/hicolor/16x16/apps/%1.png").arg(appId)
+                             << false;
+    QTest::newRow("icon 32") << QStringLiteral("share/icons/hicolor/32x32/apps/%1.png").arg(appId)
+                             << false;
+    QTest::newRow("icon scalable")
+        << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId) << false;
+}
+
+void tst_Install::installedFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, executable);
+
+    const QFileInfo file(installed(path));
+    QVERIFY2(file.isFile(), qPrintable(file.filePath()));
+    QVERIFY(file.size() > 0);
+    QCOMPARE(file.isExecutable(), executable);
+}
+
+void tst_Install::helpFile()
+{
+    const QString source = QDir(m_sourceDir).filePath(QStringLiteral("help/Zantorin.hlp"));
+    if (!QFileInfo::exists(source))
+        QSKIP("the source tree holds no help file yet");
+    QFile original(source);
+    QFile copy(installed(QStringLiteral("share/zantorin/Zantorin.hlp")));
+    QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), original.readAll());
+}
+
+void tst_Install::pngIconsAreTheWindowIcon_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("16 x 16") << 16;
+    QTest::newRow("32 x 32") << 32;
+}
+
+void tst_Install::pngIconsAreTheWindowIcon()
+{
+    QFETCH(int, size);
+
+    const QString path =
+        installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId));
+    const QImage png(path);
+    QVERIFY2(!png.isNull(), qPrintable(path));
+    QCOMPARE(png.size(), QSize(size, size));
+    QCOMPARE(png.convertToFormat(QImage::Format_ARGB32),
+             appIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+void tst_Install::entriesNameTheInstalledFiles()
+{
+    const auto entry =
+        desktopEntry(installed(QStringLiteral("share/applications/%1.desktop").arg(appId)));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zantorin"));
+    QCOMPARE(entry.value(QStringLiteral("Icon")), appId);
+    QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zantorin"));
+
+    const QString metainfo = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId));
+    QCOMPARE(xmlText(metainfo, QStringLiteral("id")), appId);
+    QCOMPARE(xmlText(metainfo, QStringLiteral("launchable")), appId + QStringLiteral(".desktop"));
+    QCOMPARE(xmlText(metainfo, QStringLiteral("binary")), QStringLiteral("zantorin"));
+}
+
+void tst_Install::validators_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("desktop entry")
+        << QStringLiteral("desktop-file-validate")
+        << QStringList{installed(QStringLiteral("share/applications/%1.desktop").arg(appId))};
+    QTest::newRow("metainfo")
+        << QStringLiteral("appstreamcli")
+        << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
+                       installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId))};
+}
+
+void tst_Install::validators()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+
+    const QString path = QStandardPaths::findExecutable(program);
+    QVERIFY2(!path.isEmpty(), qPrintable(program + QStringLiteral(" is not installed")));
+    QProcess validator;
+    validator.setProcessChannelMode(QProcess::MergedChannels);
+    validator.start(path, arguments);
+    QVERIFY(validator.waitForFinished(60000));
+    const QByteArray output = validator.readAll();
+    QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
+             output.constData());
+    // Both validators can pass with warnings; they are faults here too.
+    static const QRegularExpression complaint(QStringLiteral("(^|\\n)(W|E): |warning: |error: "));
+    QVERIFY2(!QString::fromUtf8(output).contains(complaint), output.constData());
+}
+
+QTEST_MAIN(tst_Install)
+#include "tst_install.moc"
