@@ -4,16 +4,22 @@
 #include "clockset/NewTime.h"
 #include "shell/ClickLabel.h"
 #include "shell/services/Conversions.h"
+#include "shell/services/DialogService.h"
+#include "shell/services/EventLoop.h"
 #include "shell/services/SettingsStore.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
 const QString appName = QStringLiteral("Zantorin");
+const QString section = QStringLiteral("Startup");
 
 // The controls exist before any room is built, since rooms are handed the controls they use.
 MainForm builtForm(QMainWindow *window)
@@ -42,8 +48,11 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
     , m_dialer(m_services, {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1},
                m_stopwatch)
     , m_timer1(m_services.clock, this)
+    , m_help(m_services.dialogs)
+    , m_helpKey(m_services.help, HelpMessages::helpFileName())
 {
     connectHandlers();
+    trackFocus();
     Form_Load();
     connect(&m_timer1, &SecondTimer::timeout, this, [this] { m_tick.Timer1_Timer(); });
     m_timer1.start();
@@ -66,14 +75,127 @@ void Zantorin::Form_Load()
 
 void Zantorin::Form_Activate()
 {
+    if (m_ended)
+        return;
     m_tick.writeClockLabels();
+}
+
+void Zantorin::Form_Unload()
+{
+    if (m_ended || m_asking)
+        return;
+    const int answer = askQuit(MbYesNo);
+    // The program may have ended while the question waited (a signal, the session's end).
+    if (m_ended)
+        return;
+    if (answer == IdNo)
+        saveDefaults();
+    else if (answer == IdYes)
+        saveCurrent();
+    endProgram();
+}
+
+void Zantorin::exit_Click()
+{
+    if (m_ended || m_asking)
+        return;
+    const int answer = askQuit(MbYesNoCancel);
+    if (m_ended)
+        return;
+    if (answer == IdNo) {
+        saveDefaults();
+        endProgram();
+        return;
+    }
+    if (answer == IdCancel)
+        return;
+    if (answer == IdYes) {
+        saveCurrent();
+        endProgram();
+    }
+}
+
+void Zantorin::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_timer1.stop();
+    m_dialer.endOfProgram();
+    m_services.events.endProgram();
+}
+
+int Zantorin::askQuit(int style)
+{
+    m_asking = true;
+    const int answer = m_services.dialogs.messageBox(
+        QStringLiteral("Quitting Zantorin!  Do you wish to save the present Alarm, Phone Number "
+                       "and Display settings?"),
+        style, QStringLiteral("Quit"));
+    m_asking = false;
+    return answer;
+}
+
+void Zantorin::saveCurrent()
+{
+    SettingsStore &store = m_services.settings;
+    store.write(appName, section, QStringLiteral("LastAlarm"), m_form.Label9->text());
+    store.write(appName, section, QStringLiteral("LastOpt"), Conversions::intToText(m_options.opt));
+    store.write(appName, section, QStringLiteral("Lastnum"), m_form.Text5->text());
+}
+
+void Zantorin::saveDefaults()
+{
+    SettingsStore &store = m_services.settings;
+    store.write(appName, section, QStringLiteral("LastAlarm"), AlarmClock::notSetText());
+    store.write(appName, section, QStringLiteral("LastOpt"), QStringLiteral("1"));
+    store.write(appName, section, QStringLiteral("Lastnum"), QString());
+}
+
+// Focus that moves to another window of the program marks a return to come;
+// the application losing the focus altogether (another program) clears it.
+void Zantorin::trackFocus()
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (focused && focused != windowHandle())
+            m_focusInOtherWindow = true;
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    m_focusInOtherWindow = false;
+            });
 }
 
 bool Zantorin::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && m_focusInOtherWindow) {
+        m_focusInOtherWindow = false;
         Form_Activate();
+    }
     return QMainWindow::event(event);
+}
+
+void Zantorin::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        Form_Activate();
+    }
+}
+
+void Zantorin::closeEvent(QCloseEvent *event)
+{
+    // A second close while the question waits would ask it twice.
+    if (m_asking) {
+        event->ignore();
+        return;
+    }
+    // After the end no handler runs: a late close only closes.
+    if (!m_ended)
+        Form_Unload();
+    event->accept();
 }
 
 void Zantorin::connectHandlers()
@@ -111,6 +233,9 @@ void Zantorin::connectHandlers()
     connect(f.cd, &QAction::triggered, this,
             [this] { NewDate(m_services.dialogs, m_services.clock, this).exec(); });
 
-    // The phone list, help and the quit question
-    // come with their own rooms; their controls are in place and do nothing yet.
+    connect(f.exit, &QAction::triggered, this, [this] { exit_Click(); });
+    connect(f.abouth, &QAction::triggered, this, [this] { m_help.abouth_Click(); });
+    connect(f.BHelp, &QAction::triggered, this, [this] { m_help.BHelp_Click(); });
+
+    // The phone list comes with its own room; its controls are in place and do nothing yet.
 }

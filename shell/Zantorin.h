@@ -2,12 +2,22 @@
  * The main window. It builds its controls from MainForm, owns the timing
  * subsystem (caption option, countdown, stopwatch, alarm and the clock tick)
  * and the one-second timer, hands each room the few controls it works on,
- * and connects every button and menu item to its handler. Start-up restores the saved settings into
- * the controls; handlers of rooms that are still to come are empty for now.
+ * and connects every button and menu item to its handler. Start-up restores
+ * the saved settings into the controls.
+ *
+ * The window's life: Form_Activate refreshes the clock labels when the window
+ * is first shown and whenever the focus comes back to it from another window
+ * of the program (not from another application). Closing it, or File > Exit,
+ * asks whether to save, and then the program ends: the timer stops, a dial in
+ * progress hangs up, every window closes at once and no handler runs again.
+ * endProgram() is that end without the question, for the termination signals
+ * and the desktop session's end; it saves nothing.
  */
 #pragma once
 
 #include "dialer/ModemDialer.h"
+#include "help/HelpMessages.h"
+#include "shell/HelpKey.h"
 #include "shell/MainForm.h"
 #include "shell/WindowCaption.h"
 #include "shell/platform/SecondTimer.h"
@@ -35,15 +45,28 @@ public:
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
     SecondTimer &Timer1() { return m_timer1; }
+    HelpMessages &helpMessages() { return m_help; }
 
     void Form_Load();
     void Form_Activate();
+    void Form_Unload();
+    void exit_Click();
+
+    // The program end without the question; nothing is saved. Runs once.
+    void endProgram();
+    bool ended() const { return m_ended; }
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void connectHandlers();
+    void trackFocus();
+    int askQuit(int style);
+    void saveCurrent();
+    void saveDefaults();
 
     const Services m_services;
     MainForm m_form;
@@ -55,4 +78,11 @@ private:
     ClockTick m_tick;
     ModemDialer m_dialer;
     SecondTimer m_timer1;
+    HelpMessages m_help;
+    HelpKey m_helpKey;
+
+    bool m_shownOnce = false;
+    bool m_focusInOtherWindow = false; // since the main window was last active
+    bool m_asking = false;
+    bool m_ended = false;
 };

@@ -1,5 +1,11 @@
 /*
  * Program start: the Qt services, the main window, and the event loop.
+ *
+ * SIGTERM, SIGINT and the desktop session's end (the session manager asking
+ * the program to save before logout) end the program without the quit
+ * question: they save nothing, so the store keeps what the last answered quit
+ * saved, and a dial in progress hangs up. Any other way out of the event loop
+ * goes through the same end.
  */
 #include "shell/AppIcon.h"
 #include "shell/Zantorin.h"
@@ -11,8 +17,10 @@
 #include "shell/platform/QtHelpViewer.h"
 #include "shell/platform/QtSerialPort.h"
 #include "shell/platform/QtSystemClock.h"
+#include "shell/platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char *argv[])
 {
@@ -35,6 +43,14 @@ int main(int argc, char *argv[])
 
     Zantorin window(services);
     dialogs.setParentWidget(&window);
+
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
+                     &Zantorin::endProgram);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { window.endProgram(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &Zantorin::endProgram);
+
     window.show();
     return app.exec();
 }

@@ -1,0 +1,343 @@
+/*
+ * The main window's life after start-up: the quit question and what each
+ * answer leaves in a real INI file, the program end (every window closes, the
+ * question comes once, nothing runs afterwards), and when activation
+ * refreshes the clock labels.
+ */
+#include "TestRig.h"
+
+#include "shell/ClickLabel.h"
+#include "shell/platform/QtEventLoop.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString question = QStringLiteral("Quitting Zantorin!  Do you wish to save the present "
+                                        "Alarm, Phone Number and Display settings?");
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+// Stands in for the phone list window: a second top-level that counts its close handler.
+class OtherWindow : public QWidget
+{
+public:
+    int closeHandlerRuns = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closeHandlerRuns;
+        QWidget::closeEvent(event);
+    }
+};
+
+enum class QuitPath { CloseBox, Exit };
+
+void quit(Zantorin &window, QuitPath path)
+{
+    if (path == QuitPath::CloseBox)
+        window.close();
+    else
+        window.form().exit->trigger();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QuitPath)
+
+class tst_ProgramLife : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void quitAnswers_data();
+    void quitAnswers();
+    void exitCancelledChangesNothingAndCloseAsksAgain();
+    void exitAsksOnceAndNothingRunsAfterTheEnd();
+    void endClosesEveryWindow_data();
+    void endClosesEveryWindow();
+    void endWithoutQuestionSavesNothing();
+
+    void activationRefreshesClock_data();
+    void activationRefreshesClock();
+};
+
+void tst_ProgramLife::quitAnswers_data()
+{
+    QTest::addColumn<QuitPath>("path");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("savedEarlier"); // 03:00 PM, option 3, 555-0000 from an earlier run
+    QTest::addColumn<bool>("changed");      // 07:30 PM, option 4, (555) 123-4567 during this run
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("nextStart"); // alarm, option, number
+
+    const QByteArray defaults = "[Startup]\n"
+                                "LastAlarm=\"   Alarm not set\"\n"
+                                "LastOpt=\"1\"\n"
+                                "Lastnum=\"\"\n";
+    const QByteArray changedValues = "[Startup]\n"
+                                     "LastAlarm=\"07:30 PM\"\n"
+                                     "LastOpt=\"4\"\n"
+                                     "Lastnum=\"(555) 123-4567\"\n";
+    const QStringList defaultStart{"   Alarm not set", "1", ""};
+    const QStringList changedStart{"07:30 PM", "4", "(555) 123-4567"};
+
+    QTest::newRow("close box, Yes, nothing set")
+        << QuitPath::CloseBox << int(IdYes) << false << false << int(MbYesNo) << defaults
+        << defaultStart;
+    QTest::newRow("close box, Yes, after changes")
+        << QuitPath::CloseBox << int(IdYes) << false << true << int(MbYesNo) << changedValues
+        << changedStart;
+    QTest::newRow("close box, No, over an earlier save")
+        << QuitPath::CloseBox << int(IdNo) << true << false << int(MbYesNo) << defaults
+        << defaultStart;
+    QTest::newRow("Exit, Yes, nothing set") << QuitPath::Exit << int(IdYes) << false << false
+                                            << int(MbYesNoCancel) << defaults << defaultStart;
+    QTest::newRow("Exit, Yes, after changes over an earlier save")
+        << QuitPath::Exit << int(IdYes) << true << true << int(MbYesNoCancel) << changedValues
+        << changedStart;
+    QTest::newRow("Exit, No, after changes over an earlier save")
+        << QuitPath::Exit << int(IdNo) << true << true << int(MbYesNoCancel) << defaults
+        << defaultStart;
+}
+
+void tst_ProgramLife::quitAnswers()
+{
+    QFETCH(QuitPath, path);
+    QFETCH(int, answer);
+    QFETCH(bool, savedEarlier);
+    QFETCH(bool, changed);
+    QFETCH(int, style);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, nextStart);
+
+    TestRig rig([&](SettingsStore &store) {
+        if (!savedEarlier)
+            return;
+        store.write("Zantorin", "Startup", "LastAlarm", "03:00 PM");
+        store.write("Zantorin", "Startup", "LastOpt", "3");
+        store.write("Zantorin", "Startup", "Lastnum", "555-0000");
+    });
+    if (changed) {
+        rig.form().Label9->setText("07:30 PM");
+        rig.form().Text5->setText("(555) 123-4567");
+        rig.window->captionOptions().AT_Click();
+    }
+    rig.dialogs.messageAnswers = {answer};
+    quit(*rig.window, path);
+
+    QCOMPARE(rig.dialogs.messageCount(), 1);
+    const FakeDialogs::Shown &asked = rig.dialogs.shown.constFirst();
+    QCOMPARE(asked.text, question);
+    QCOMPARE(asked.style, style);
+    QCOMPARE(asked.title, QStringLiteral("Quit"));
+    QCOMPARE(rig.events.ends, 1);
+    // The whole file: the three keys in the order written, blanks and empty text kept.
+    QCOMPARE(fileContents(rig.settings.filePath("Zantorin")), file);
+
+    Zantorin next(rig.services);
+    QCOMPARE(QStringList({next.form().Label9->text(), QString::number(next.captionOptions().opt),
+                          next.form().Text5->text()}),
+             nextStart);
+}
+
+void tst_ProgramLife::exitCancelledChangesNothingAndCloseAsksAgain()
+{
+    TestRig rig(
+        [](SettingsStore &store) { store.write("Zantorin", "Startup", "LastAlarm", "03:00 PM"); });
+    const QString iniPath = rig.settings.filePath("Zantorin");
+    const QByteArray before = fileContents(iniPath);
+    rig.form().Label9->setText("07:30 PM");
+    rig.window->Timer1().start();
+
+    rig.dialogs.messageAnswers = {IdCancel};
+    rig.form().exit->trigger();
+    QCOMPARE(rig.dialogs.messageCount(), 1);
+    QCOMPARE(fileContents(iniPath), before);
+    QCOMPARE(rig.events.ends, 0);
+    QVERIFY(!rig.window->ended());
+    QVERIFY(rig.window->Timer1().isActive());
+    QCOMPARE(rig.form().Label9->text(), QStringLiteral("07:30 PM"));
+
+    // The program runs on, and closing it asks again, this time with Yes and No only.
+    rig.tick();
+    rig.dialogs.messageAnswers = {IdYes};
+    rig.window->close();
+    QCOMPARE(rig.dialogs.messageCount(), 2);
+    QCOMPARE(rig.dialogs.shown.at(1).style, int(MbYesNo));
+    QCOMPARE(rig.events.ends, 1);
+    QCOMPARE(rig.settings.read("Zantorin", "Startup", "LastAlarm", {}), QStringLiteral("07:30 PM"));
+}
+
+void tst_ProgramLife::exitAsksOnceAndNothingRunsAfterTheEnd()
+{
+    TestRig rig;
+    rig.window->Timer1().start();
+    rig.dialogs.messageAnswers = {IdYes, IdYes, IdYes};
+    rig.form().exit->trigger();
+    QCOMPARE(rig.dialogs.messageCount(), 1);
+    QVERIFY(rig.window->ended());
+    QVERIFY(!rig.window->Timer1().isActive());
+
+    // The window system closing the window afterwards, or a late menu click, asks nothing.
+    QVERIFY(rig.window->close());
+    rig.form().exit->trigger();
+    rig.window->endProgram();
+    QCOMPARE(rig.dialogs.messageCount(), 1);
+    QCOMPARE(rig.events.ends, 1);
+}
+
+void tst_ProgramLife::endClosesEveryWindow_data()
+{
+    QTest::addColumn<QuitPath>("path");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("close box, Yes") << QuitPath::CloseBox << int(IdYes);
+    QTest::newRow("Exit, No") << QuitPath::Exit << int(IdNo);
+}
+
+void tst_ProgramLife::endClosesEveryWindow()
+{
+    QFETCH(QuitPath, path);
+    QFETCH(int, answer);
+
+    // The real event loop service, which does the closing, in the program's own loop.
+    TestRig rig;
+    QtEventLoop events;
+    const Services services{rig.dialogs, rig.settings, rig.clock, rig.beeper,
+                            events,      rig.serial,   rig.help,  rig.notifier};
+    Zantorin window(services);
+    window.show();
+    OtherWindow phoneList;
+    phoneList.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&phoneList));
+
+    rig.dialogs.messageAnswers = {answer};
+    QTimer::singleShot(0, &window, [&] { quit(window, path); });
+    // Should the end not leave the loop, this does, with another code.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QVERIFY(events.ended());
+    QVERIFY(!window.isVisible());
+    QVERIFY(!phoneList.isVisible());
+    QCOMPARE(phoneList.closeHandlerRuns, 0);
+    QCOMPARE(rig.dialogs.messageCount(), 1);
+}
+
+void tst_ProgramLife::endWithoutQuestionSavesNothing()
+{
+    TestRig rig([](SettingsStore &store) {
+        store.write("Zantorin", "Startup", "LastAlarm", "03:00 PM");
+        store.write("Zantorin", "Startup", "LastOpt", "3");
+    });
+    const QString iniPath = rig.settings.filePath("Zantorin");
+    const QByteArray before = fileContents(iniPath);
+    rig.form().Label9->setText("07:30 PM");
+    rig.window->Timer1().start();
+
+    rig.window->endProgram();
+    QVERIFY(!rig.window->Timer1().isActive());
+    QCOMPARE(rig.events.ends, 1);
+    QCOMPARE(rig.dialogs.messageCount(), 0);
+    QCOMPARE(fileContents(iniPath), before);
+
+    // An end that comes while the question waits still saves nothing.
+    TestRig asking;
+    asking.dialogs.messageAnswers = {IdYes};
+    asking.dialogs.whileShowing = [&] { asking.window->endProgram(); };
+    asking.window->close();
+    QCOMPARE(fileContents(asking.settings.filePath("Zantorin")), QByteArray("<no file>"));
+    QCOMPARE(asking.events.ends, 1);
+}
+
+enum class FocusFrom { ModalDialog, SecondWindow, OtherProgram, OtherProgramAfterSecondWindow };
+Q_DECLARE_METATYPE(FocusFrom)
+
+void tst_ProgramLife::activationRefreshesClock_data()
+{
+    QTest::addColumn<FocusFrom>("from");
+    QTest::addColumn<QString>("label3");
+
+    QTest::newRow("back from a modal dialog") << FocusFrom::ModalDialog << "Time : 12:15 PM";
+    QTest::newRow("back from a second window") << FocusFrom::SecondWindow << "Time : 12:15 PM";
+    QTest::newRow("back from another program") << FocusFrom::OtherProgram << "Time : 09:15 AM";
+    QTest::newRow("back from another program, left from a second window")
+        << FocusFrom::OtherProgramAfterSecondWindow << "Time : 09:15 AM";
+}
+
+void tst_ProgramLife::activationRefreshesClock()
+{
+    QFETCH(FocusFrom, from);
+    QFETCH(QString, label3);
+
+    TestRig rig;
+    Zantorin *window = rig.window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // Shown: the labels are right before the first tick.
+    QCOMPARE(rig.form().Label3->text(), QStringLiteral("Time : 09:15 AM"));
+    QCOMPARE(rig.form().Label4->text(), QStringLiteral("Date : 12/22/26"));
+
+    // Three hours and a day on, with no tick in between: only Form_Activate can show it.
+    rig.clock.advance(27 * 3600);
+    QWidget second;
+    switch (from) {
+    case FocusFrom::ModalDialog: {
+        QDialog dialog(window);
+        bool dialogWasActive = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialogWasActive = QTest::qWaitForWindowActive(&dialog);
+            dialog.accept();
+        });
+        dialog.exec();
+        QVERIFY(dialogWasActive);
+        break;
+    }
+    case FocusFrom::SecondWindow:
+    case FocusFrom::OtherProgramAfterSecondWindow:
+        second.show();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        break;
+    case FocusFrom::OtherProgram:
+        break;
+    }
+    if (from == FocusFrom::OtherProgram || from == FocusFrom::OtherProgramAfterSecondWindow) {
+        // What the platform reports when the desktop gives the focus to another program.
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+
+    // The window manager hands the focus back to the main window.
+    if (QApplication::activeWindow() == window) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &activate);
+    } else {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QCOMPARE(rig.form().Label3->text(), label3);
+    QCOMPARE(rig.form().Label4->text(), label3.endsWith("12:15 PM")
+                                            ? QStringLiteral("Date : 12/23/26")
+                                            : QStringLiteral("Date : 12/22/26"));
+}
+
+QTEST_MAIN(tst_ProgramLife)
+#include "tst_programlife.moc"
