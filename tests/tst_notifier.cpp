@@ -85,6 +85,7 @@ private slots:
     void samePostReplacesAndKindsStayApart();
     void withdrawnBeforeTheAnswerStillCloses_data();
     void withdrawnBeforeTheAnswerStillCloses();
+    void endingTheProgramTakesItsNoticesDown();
     void serverStartedLaterGetsTheNextNotice();
     void noBusIsNoError();
 
@@ -152,6 +153,21 @@ void tst_Notifier::samePostReplacesAndKindsStayApart()
     QTRY_COMPARE(m_server->notifies.size(), 4);
     QCOMPARE(m_server->notifies.at(3).replaces, 0u);
     QCOMPARE(notifier.serverId(Notice::Alarm), 1u);
+    QTRY_COMPARE(notifier.serverId(Notice::Countdown), 3u);
+}
+
+void tst_Notifier::endingTheProgramTakesItsNoticesDown()
+{
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"));
+    {
+        DBusNotifier notifier(m_bus->connect("client"));
+        notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
+        notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
+        QTRY_COMPARE(notifier.serverId(Notice::Countdown), 2u);
+        QTRY_COMPARE(notifier.serverId(Notice::Alarm), 1u);
+    }
+    QTRY_COMPARE(m_server->closes.size(), 2);
+    QCOMPARE(QSet<uint>(m_server->closes.cbegin(), m_server->closes.cend()), QSet<uint>({1, 2}));
 }
 
 void tst_Notifier::withdrawnBeforeTheAnswerStillCloses_data()
