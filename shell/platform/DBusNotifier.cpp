@@ -20,6 +20,14 @@ DBusNotifier::DBusNotifier(const QDBusConnection &bus)
     : m_bus(bus)
 {}
 
+DBusNotifier::~DBusNotifier()
+{
+    for (const Slot &s : m_slots) {
+        if (s.showing)
+            close(s.id);
+    }
+}
+
 QDBusConnection &DBusNotifier::bus()
 {
     if (!m_bus)

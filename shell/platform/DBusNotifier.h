@@ -22,6 +22,10 @@ public:
     // The session bus, reached at the first notice.
     DBusNotifier();
     explicit DBusNotifier(const QDBusConnection &bus);
+    // Notices never expire on their own, so the program takes its own down when it ends.
+    ~DBusNotifier() override;
+    DBusNotifier(const DBusNotifier &) = delete;
+    DBusNotifier &operator=(const DBusNotifier &) = delete;
 
     void post(Notice notice, const QString &summary, const QString &body) override;
     void withdraw(Notice notice) override;
