@@ -28,28 +28,31 @@ public:
     std::atomic<int> calls = 0;
 };
 
-// Passes every bell on to another backend and reports each outcome.
+// Passes every bell on to another backend and counts those it played. Each
+// played bell, like each one rung by the fallback, releases `handled`.
 class WatchedSound : public SoundBackend
 {
 public:
-    explicit WatchedSound(std::unique_ptr<SoundBackend> inner)
+    WatchedSound(std::unique_ptr<SoundBackend> inner, std::counting_semaphore<> &handled)
         : m_inner(std::move(inner))
+        , m_handled(handled)
     {}
 
     bool playBell() override
     {
         const bool played = m_inner->playBell();
-        if (played)
+        if (played) {
             ++plays;
-        done.release();
+            m_handled.release();
+        }
         return played;
     }
 
-    std::counting_semaphore<> done{0};
     std::atomic<int> plays = 0;
 
 private:
     std::unique_ptr<SoundBackend> m_inner;
+    std::counting_semaphore<> &m_handled;
 };
 
 class FineSound : public SoundBackend
@@ -64,6 +67,8 @@ public:
     bool playBell() override { return false; }
 };
 
+// Counts the bells rung instead; `rung` is released by each of them (and by
+// a WatchedSound for each bell it played).
 struct Fallbacks
 {
     std::counting_semaphore<> rung{0};
@@ -134,15 +139,15 @@ void tst_Beeper::everyCallIsPlayed()
         inner = std::make_unique<FineSound>();
     else
         inner = std::make_unique<DeadSound>();
-    auto owned = std::make_unique<WatchedSound>(std::move(inner));
-    WatchedSound &sound = *owned;
     Fallbacks fallbacks;
+    auto owned = std::make_unique<WatchedSound>(std::move(inner), fallbacks.rung);
+    WatchedSound &sound = *owned;
     CanberraBeeper beeper(std::move(owned), fallbacks.bell());
 
     for (int i = 0; i < beeps; ++i)
         beeper.beep();
     for (int i = 0; i < beeps; ++i)
-        sound.done.acquire();
+        fallbacks.rung.acquire();
 
     QCOMPARE(sound.plays.load(), serverWorks ? beeps : 0);
     QCOMPARE(fallbacks.count.load(), serverWorks ? 0 : beeps);
@@ -152,15 +157,15 @@ void tst_Beeper::everyCallIsPlayed()
 // and every bell it cannot play is rung by the fallback instead.
 void tst_Beeper::realBackendWithoutSoundServerIsNoError()
 {
-    auto owned = std::make_unique<WatchedSound>(std::make_unique<CanberraSound>());
-    WatchedSound &sound = *owned;
     Fallbacks fallbacks;
+    auto owned = std::make_unique<WatchedSound>(std::make_unique<CanberraSound>(), fallbacks.rung);
+    WatchedSound &sound = *owned;
     CanberraBeeper beeper(std::move(owned), fallbacks.bell());
 
     beeper.beep();
     beeper.beep();
-    sound.done.acquire();
-    sound.done.acquire();
+    fallbacks.rung.acquire();
+    fallbacks.rung.acquire();
     QCOMPARE(sound.plays.load() + fallbacks.count.load(), 2);
 }
 
