@@ -9,7 +9,8 @@
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
-                qt6-serialport-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core fonts-liberation
+                qt6-serialport-dev qt6-base-private-dev libxcb1-dev libwayland-dev libbenchmark-dev
+                fonts-dejavu-core fonts-liberation
                 libcanberra-dev sound-theme-freedesktop
                 # what the tests talk to: a software modem, a private bus, a Wayland
                 # compositor, the desktop-file and AppStream validators, the fuzzers

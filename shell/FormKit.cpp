@@ -104,11 +104,14 @@ QPushButton *addButton(QWidget *parent, const char *name, const char *caption, c
     return button;
 }
 
-QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect)
+QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
+                    const char *accessibleName)
 {
     auto *field = new QLineEdit(QString::fromLatin1(text), parent);
     field->setObjectName(QLatin1String(name));
     field->setGeometry(rect);
+    if (accessibleName)
+        field->setAccessibleName(QString::fromLatin1(accessibleName));
     return field;
 }
 
@@ -121,10 +124,13 @@ QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, cons
     return check;
 }
 
-QListWidget *addList(QWidget *parent, const char *name, const QRect &rect)
+QListWidget *addList(QWidget *parent, const char *name, const QRect &rect,
+                     const char *accessibleName)
 {
     auto *list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
+    if (accessibleName)
+        list->setAccessibleName(QString::fromLatin1(accessibleName));
     list->setGeometry(rect);
     list->setSortingEnabled(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

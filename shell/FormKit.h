@@ -75,12 +75,19 @@ Label *addLabel(QWidget *parent, const char *name, const char *caption, const QR
     return label;
 }
 
+// Accessible names: a label, a button or a check box is named by what it shows
+// at the moment it is asked, so a caption that changes ("&Pause", "Res&ume")
+// is read as it stands, without its '&'. Text boxes and lists show the user's
+// data instead and are named by the text of the accessibleName argument.
+
 // A button that takes the focus but answers neither Enter nor Esc for its window.
 QPushButton *addButton(QWidget *parent, const char *name, const char *caption, const QRect &rect);
-QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect);
+QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
+                    const char *accessibleName = nullptr);
 QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect);
 // An unsorted single-selection list.
-QListWidget *addList(QWidget *parent, const char *name, const QRect &rect);
+QListWidget *addList(QWidget *parent, const char *name, const QRect &rect,
+                     const char *accessibleName = nullptr);
 // A one-pixel line between two points given in twips; only horizontal and vertical lines.
 LineControl *addLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2);
 

@@ -51,7 +51,7 @@ void MainForm::setupUi(QMainWindow *window)
     CancelButton = addButton(central, "CancelButton", "Cancel", twips(120, 1110, 735, 345));
     CancelButton->setVisible(false);
     CancelButton->setEnabled(false);
-    Text5 = addField(central, "Text5", "Phone Number", twips(960, 1080, 2175, 375));
+    Text5 = addField(central, "Text5", "Phone Number", twips(960, 1080, 2175, 375), "Phone number");
     Text5->setFont(sansFont(8.25));
     Command1 = addButton(central, "Command1", "Change No.", twips(3240, 1080, 1095, 375));
 
@@ -60,10 +60,10 @@ void MainForm::setupUi(QMainWindow *window)
                       twips(1560, 1800, 2775, 255), Look::Caption);
     Label1 =
         addLabel(central, "Label1", "Timer Setting :", twips(120, 2040, 1335, 375), Look::Boxed);
-    Text1 = addField(central, "Text1", "0", twips(1560, 2040, 615, 375));
-    Text2 = addField(central, "Text2", "0", twips(2280, 2040, 615, 375));
-    Text3 = addField(central, "Text3", "0", twips(3000, 2040, 615, 375));
-    Text4 = addField(central, "Text4", "0", twips(3720, 2040, 615, 375));
+    Text1 = addField(central, "Text1", "0", twips(1560, 2040, 615, 375), "Days");
+    Text2 = addField(central, "Text2", "0", twips(2280, 2040, 615, 375), "Hours");
+    Text3 = addField(central, "Text3", "0", twips(3000, 2040, 615, 375), "Minutes");
+    Text4 = addField(central, "Text4", "0", twips(3720, 2040, 615, 375), "Seconds");
     Command10 = addButton(central, "Command10", "&Start", twips(120, 2520, 975, 375));
     Command6 = addButton(central, "Command6", "&Pause", twips(1200, 2520, 975, 375));
     Command9 = addButton(central, "Command9", "&Reset", twips(2280, 2520, 975, 375));

@@ -9,9 +9,9 @@
  */
 #include "shell/AppIcon.h"
 #include "shell/Zantorin.h"
+#include "shell/platform/CanberraBeeper.h"
 #include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
-#include "shell/platform/QtBeeper.h"
 #include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
 #include "shell/platform/QtHelpViewer.h"
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     QtDialogService dialogs(nullptr);
     IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
     QtSystemClock clock;
-    QtBeeper beeper;
+    CanberraBeeper beeper;
     QtEventLoop events;
     QtSerialPort serial(settings);
     QtHelpViewer help;

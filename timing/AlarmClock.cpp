@@ -3,9 +3,12 @@
 #include "shell/services/Beeper.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
+#include "shell/services/Notifier.h"
 #include "shell/services/SystemClock.h"
 
 #include <QLabel>
+
+#include <utility>
 
 AlarmClock::AlarmClock(const Services &services, const AlarmControls &controls)
     : m_services(services)
@@ -50,15 +53,31 @@ void AlarmClock::Command13_Click()
         return;
     }
     m_controls.Label9->setText(Conversions::formatMediumTime(alarm->addSecs(5 * 60)));
+    withdrawNotice();
 }
 
 void AlarmClock::Command12_Click()
 {
     m_controls.Label9->setText(notSetText());
+    withdrawNotice();
 }
 
 void AlarmClock::alarmTest()
 {
-    if (Conversions::formatMediumTime(m_services.clock.now()) == m_controls.Label9->text())
+    const bool due =
+        Conversions::formatMediumTime(m_services.clock.now()) == m_controls.Label9->text();
+    if (due)
         m_services.beeper.beep();
+    if (due && !std::exchange(m_noticeUp, true))
+        m_services.notifier.post(Notifier::Notice::Alarm,
+                                 QStringLiteral("Alarm ") + m_controls.Label9->text(),
+                                 QStringLiteral("The alarm is ringing."));
+    if (!due && m_noticeUp)
+        withdrawNotice();
+}
+
+void AlarmClock::withdrawNotice()
+{
+    m_noticeUp = false;
+    m_services.notifier.withdraw(Notifier::Notice::Alarm);
 }

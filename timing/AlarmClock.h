@@ -35,6 +35,11 @@ public:
     static const QString &notSetText();
 
 private:
+    // The desktop notice goes up with the first beep of the minute and down when
+    // the ringing ends: Stop, Snooze or the minute passing.
+    void withdrawNotice();
+
     const Services &m_services;
     AlarmControls m_controls;
+    bool m_noticeUp = false;
 };

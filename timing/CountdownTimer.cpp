@@ -3,6 +3,7 @@
 #include "shell/services/Beeper.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
+#include "shell/services/Notifier.h"
 #include "shell/services/SystemClock.h"
 #include "timing/CountdownRules.h"
 #include "timing/PauseCaptions.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <utility>
 
 using Conversions::intToText;
 
@@ -57,6 +59,7 @@ void CountdownTimer::Command10_Click()
     // the seconds a previous run had reached.
     tta = 0;
     runtimer = 1;
+    withdrawNotice();
 }
 
 void CountdownTimer::Command6_Click()
@@ -67,6 +70,7 @@ void CountdownTimer::Command6_Click()
     if (*zero) {
         m_controls.Command6->setText(pauseCaption());
         runtimer = 0;
+        withdrawNotice();
         return;
     }
     if (m_controls.Command6->text() == resumeCaption()) {
@@ -82,12 +86,14 @@ void CountdownTimer::Command6_Click()
 void CountdownTimer::Command9_Click()
 {
     runtimer = 0;
+    withdrawNotice();
     writeFields(d, h, m, s);
 }
 
 void CountdownTimer::Command11_Click()
 {
     runtimer = 0;
+    withdrawNotice();
     writeFields(0, 0, 0, 0);
 }
 
@@ -100,6 +106,9 @@ void CountdownTimer::Timerproc()
         return;
     if (*zero) {
         m_services.beeper.beep();
+        if (!std::exchange(m_noticeUp, true))
+            m_services.notifier.post(Notifier::Notice::Countdown, QStringLiteral("Time is up"),
+                                     QStringLiteral("The countdown has run out."));
         return;
     }
     tta = Timertime.secsTo(m_services.clock.now());
@@ -123,6 +132,7 @@ std::optional<bool> CountdownTimer::allFieldsZeroOrStop()
         if (!value) {
             showInvalidSetting();
             runtimer = 0;
+            withdrawNotice();
             return std::nullopt;
         }
         allZero = allZero && *value == 0.0;
@@ -137,6 +147,12 @@ void CountdownTimer::writeFields(std::int64_t days, std::int64_t hours, std::int
     m_controls.Text2->setText(intToText(hours));
     m_controls.Text3->setText(intToText(minutes));
     m_controls.Text4->setText(intToText(seconds));
+}
+
+void CountdownTimer::withdrawNotice()
+{
+    m_noticeUp = false;
+    m_services.notifier.withdraw(Notifier::Notice::Countdown);
 }
 
 void CountdownTimer::showInvalidSetting()

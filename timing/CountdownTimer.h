@@ -59,9 +59,12 @@ private:
     void writeFields(std::int64_t days, std::int64_t hours, std::int64_t minutes,
                      std::int64_t seconds);
     void showInvalidSetting();
+    // The desktop notice goes up with the first beep and down when the beeping is silenced.
+    void withdrawNotice();
 
     const Services &m_services;
     CountdownControls m_controls;
     // While the message is up, ticks keep coming; they must not ask a second time.
     bool m_reporting = false;
+    bool m_noticeUp = false;
 };

@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -38,6 +41,23 @@ void clearX11Title(QWidget *window)
     xcb_flush(connection);
 }
 
+// Qt hands the compositor the program's name for an empty title, so the empty
+// one is sent again, straight to the window's xdg_toplevel, after Qt's own.
+void clearWaylandTitle(QWidget *window)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    QWindow *handle = window->windowHandle();
+    if (!native || !handle)
+        return;
+    auto *toplevel =
+        static_cast<wl_proxy *>(native->nativeResourceForWindow("xdg_toplevel", handle));
+    if (!toplevel)
+        return;
+    // set_title is request 2 of xdg_toplevel in the stable xdg-shell protocol.
+    const uint32_t setTitle = 2;
+    wl_proxy_marshal_flags(toplevel, setTitle, nullptr, wl_proxy_get_version(toplevel), 0, "");
+}
+
 } // namespace
 
 void setExactWindowTitle(QWidget *window, const QString &title)
@@ -49,6 +69,11 @@ void setExactWindowTitle(QWidget *window, const QString &title)
     // hand to the platform again (and so bring the program's name back).
     if (!(title.isEmpty() && window->windowTitle().isEmpty()))
         window->setWindowTitle(escaped);
-    if (title.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (!title.isEmpty())
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
         clearX11Title(window);
+    else if (platform.startsWith(QLatin1String("wayland")))
+        clearWaylandTitle(window);
 }

@@ -1,7 +1,7 @@
 /*
  * Puts a caption on a top-level window so that the desktop shows exactly that
- * text. Qt on X11 replaces an empty title with the program's name; an empty
- * caption here stays empty.
+ * text. Qt on X11 and on Wayland replaces an empty title with the program's
+ * name; an empty caption here stays empty on both.
  */
 #pragma once
 

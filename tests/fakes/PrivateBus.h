@@ -23,6 +23,7 @@ public:
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
 
+    bool isRunning() const { return !m_address.isEmpty(); }
     // Empty when the daemon did not start; error() says why.
     QString address() const { return m_address; }
     QString error() const { return m_error; }
