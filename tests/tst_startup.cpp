@@ -102,7 +102,8 @@ void tst_Startup::readsTheSettingsFileOnce()
         store.write("Zantorin", "Startup", "Lastnum", "555");
         const QByteArray path =
             QFile::encodeName(dynamic_cast<IniSettingsStore &>(store).filePath("Zantorin"));
-        QVERIFY(inotify_add_watch(watcher, path.constData(), IN_OPEN) >= 0);
+        // Closes are watched too: identical events in a row would be merged into one.
+        QVERIFY(inotify_add_watch(watcher, path.constData(), IN_OPEN | IN_CLOSE) >= 0);
     });
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555"));
 
