@@ -178,6 +178,13 @@ void tst_ProgramStart::shownWhateverTheSettingsFile()
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // libxkbcommon-x11 hands strndup() names that are not NUL-terminated, which strndup()
+    // allows and AddressSanitizer's strict string checks do not.
+    if (addressSanitizer) {
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + QStringLiteral(":strict_string_checks=0"));
+    }
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A program that reads without end fails fast here instead of taking the machine's memory.
