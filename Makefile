@@ -2,6 +2,7 @@
 # make test   install what is missing, build, and run every test headless
 # make sanitize   the tests again, built with AddressSanitizer and UBSan
 # make bench  the benchmarks (ZANTORIN_TICKS=15 make bench: a short tick-lag sample)
+# make fuzz   the libFuzzer targets, built with clang, FUZZ_SECONDS (60) each
 # make format apply .clang-format to the sources
 # make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD)
 # make screenshot  the README's pictures of the main window and the phone list
@@ -10,8 +11,9 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test sanitize bench build format screenshot package deb
+.PHONY: run test sanitize bench fuzz build format screenshot package deb
 
 build:
 	scripts/deps.sh build
@@ -38,6 +40,9 @@ bench: build
 	for b in $(BUILD)/bench/bench_*; do \
 	    if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
 	done
+
+fuzz:
+	JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 screenshot: build
 	scripts/deps.sh screenshot

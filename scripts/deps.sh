@@ -13,9 +13,10 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
                 fonts-dejavu-core fonts-liberation
                 libcanberra-dev sound-theme-freedesktop
                 # what the tests talk to: a software modem, a private bus, a Wayland
-                # compositor, the desktop-file and AppStream validators, the fuzzers
+                # compositor, the desktop-file and AppStream validators, the fuzzers,
+                # an X server for the tests that start the program itself
                 iaxmodem dbus-daemon weston qt6-wayland desktop-file-utils appstream
-                clang libclang-rt-14-dev)
+                clang libclang-rt-14-dev xvfb)
 screenshot_packages=(xvfb imagemagick xdotool)
 package_packages=(dpkg-dev file)
 

@@ -21,6 +21,15 @@ namespace {
 const QString appName = QStringLiteral("Zantorin");
 const QString section = QStringLiteral("Startup");
 
+// What a text box holds at most. No run of the program saves a longer text, so a longer one
+// is a hand edit that no alarm or number can be, and it counts as missing.
+constexpr qsizetype maxSavedTextLength = 32767;
+
+QString savedText(const QString &stored, const QString &missing)
+{
+    return stored.size() > maxSavedTextLength ? missing : stored;
+}
+
 // The controls exist before any room is built, since rooms are handed the controls they use.
 MainForm builtForm(QMainWindow *window)
 {
@@ -60,16 +69,18 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
 
 void Zantorin::Form_Load()
 {
-    const SettingsStore &store = m_services.settings;
+    // One reading of the store for all three, so that they come from the same save.
+    const QStringList saved = m_services.settings.readMany(
+        appName,
+        {{QStringLiteral("StartUp"), QStringLiteral("LastOpt"), QStringLiteral("1")},
+         {QStringLiteral("Startup"), QStringLiteral("LastAlarm"), AlarmClock::notSetText()},
+         {QStringLiteral("Startup"), QStringLiteral("Lastnum"), QString()}});
     // A stored option that is no number at all falls back to the default;
     // any other number is taken as it is (outside 1 to 5 it marks nothing).
-    const auto opt = Conversions::textToInt16(store.read(
-        appName, QStringLiteral("StartUp"), QStringLiteral("LastOpt"), QStringLiteral("1")));
+    const auto opt = Conversions::textToInt16(saved.at(0));
     m_options.opt = opt ? *opt : 1;
-    m_form.Label9->setText(store.read(appName, QStringLiteral("Startup"),
-                                      QStringLiteral("LastAlarm"), AlarmClock::notSetText()));
-    m_form.Text5->setText(
-        store.read(appName, QStringLiteral("Startup"), QStringLiteral("Lastnum"), QString()));
+    m_form.Label9->setText(savedText(saved.at(1), AlarmClock::notSetText()));
+    m_form.Text5->setText(savedText(saved.at(2), QString()));
     m_options.markCurrent();
 }
 

@@ -22,8 +22,12 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A save over the file-size limit then fails and is reported, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // No display name: Qt would add it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zantorin"));

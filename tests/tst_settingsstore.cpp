@@ -8,12 +8,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +51,46 @@ private:
     bool m_wasSet;
     QByteArray m_value;
 };
+
+// Runs work in a child process, whose exit code is what work returns; a watchdog ends a
+// child that hangs.
+pid_t startChild(const std::function<int()> &work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        _exit(work());
+    }
+    return pid;
+}
+
+// The child's wait status, -1 when there is none.
+int waitFor(pid_t pid)
+{
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
+int inChild(const std::function<int()> &work)
+{
+    return waitFor(startChild(work));
+}
+
+QString describe(int status)
+{
+    if (WIFSIGNALED(status))
+        return QStringLiteral("child killed by signal %1").arg(WTERMSIG(status));
+    if (WIFEXITED(status))
+        return QStringLiteral("child exited with %1").arg(WEXITSTATUS(status));
+    return QStringLiteral("child status %1").arg(status);
+}
+
+bool exitedWith(int status, int code)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
 
 } // namespace
 
@@ -74,6 +123,17 @@ private slots:
     void failedWriteKeepsOldFile();
     void defaultBaseDirectory_data();
     void defaultBaseDirectory();
+
+    void otherBytesSurviveWrite_data();
+    void otherBytesSurviveWrite();
+    void readManyReadsEachKey();
+    void notAPlainFileLeftAlone_data();
+    void notAPlainFileLeftAlone();
+    void sizeBound();
+    void twoWritersLoseNothing();
+    void leftoversOfKilledSavesCleared();
+    void fileSizeLimitFailsWrite();
+    void linkToSettingsFileStaysLink();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("Zantorin/Zantorin.ini")); }
@@ -127,6 +187,11 @@ void tst_SettingsStore::roundTrip_data()
     QTest::newRow("NUL") << (QStringLiteral("before") + QChar(0) + QStringLiteral("after"));
     QTest::newRow("non-ASCII") << QStringLiteral("Grüße, Ωμέγα, 日本, \U0001F600");
     QTest::newRow("phone number") << QStringLiteral("1-800-555-0199");
+    QTest::newRow("unpaired high surrogate")
+        << (QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"));
+    QTest::newRow("unpaired low surrogate at the end") << (QStringLiteral("a") + QChar(0xdfff));
+    QTest::newRow("surrogates in the wrong order") << (QString(QChar(0xde00)) + QChar(0xd83d));
+    QTest::newRow("escape look-alike") << QStringLiteral(R"(\uD800 \u0041)");
 }
 
 void tst_SettingsStore::roundTrip()
@@ -172,6 +237,9 @@ void tst_SettingsStore::escapesInFile_data()
     QTest::newRow("other control characters")
         << (QString(QChar(0)) + QChar(0x1b) + QChar(0x7f)) << QByteArray(R"(Key="\x00\x1B\x7F")");
     QTest::newRow("non-ASCII as UTF-8") << QStringLiteral("é") << QByteArray("Key=\"\xc3\xa9\"");
+    QTest::newRow("unpaired surrogate")
+        << (QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"))
+        << QByteArray(R"(Key="a\uD800b")");
 }
 
 // The form a hand editor sees; it is the documented file format, not an accident.
@@ -348,6 +416,14 @@ void tst_SettingsStore::handEditedValues_data()
         << QStringLiteral("3");
     QTest::newRow("UTF-8 text") << QByteArray("[Startup]\nLastOpt=\xc3\xa9t\xc3\xa9\n")
                                 << QStringLiteral("été");
+    QTest::newRow("CR-only line ends")
+        << QByteArray("; kept\r[Startup]\rA=1\rLastOpt=4\r") << QStringLiteral("4");
+    QTest::newRow("stray CR before the line end")
+        << QByteArray("[Startup]\nLastOpt=4\r\r\n") << QStringLiteral("4");
+    QTest::newRow("escaped surrogate pair")
+        << QByteArray("[Startup]\nLastOpt=\"\\uD83D\\uDE00\"") << QStringLiteral("\U0001F600");
+    QTest::newRow("\\u of no surrogate is text")
+        << QByteArray("[Startup]\nLastOpt=\"\\u0041\\uD80\"") << QStringLiteral(R"(\u0041\uD80)");
 }
 
 void tst_SettingsStore::handEditedValues()
@@ -444,6 +520,8 @@ void tst_SettingsStore::rejectedNames_data()
     QTest::newRow("key with line feed") << app << section << "Last\nOpt";
     QTest::newRow("key starting a comment") << app << section << ";LastOpt";
     QTest::newRow("key with blank at the end") << app << section << "LastOpt ";
+    QTest::newRow("key with unpaired surrogate")
+        << app << section << (QStringLiteral("Last") + QChar(0xd800));
 }
 
 void tst_SettingsStore::rejectedNames()
@@ -555,6 +633,244 @@ void tst_SettingsStore::defaultBaseDirectory()
     else
         qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(IniSettingsStore::defaultBaseDirectory(), expected);
+}
+
+void tst_SettingsStore::otherBytesSurviveWrite_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("Latin-1 in a comment and another key")
+        << QByteArray("; caf\xe9 au lait\n[Startup]\nName=Ren\xe9\nLastOpt=1\n")
+        << QByteArray("; caf\xe9 au lait\n[Startup]\nName=Ren\xe9\nLastOpt=\"2\"\n");
+    QTest::newRow("NUL and bytes that are no UTF-8")
+        << QByteArray("\xff\xfe junk") + '\0' + QByteArray("\n[Startup]\nLastOpt=1\n")
+        << QByteArray("\xff\xfe junk") + '\0' + QByteArray("\n[Startup]\nLastOpt=\"2\"\n");
+    QTest::newRow("stray CR in a file with LF")
+        << QByteArray("[Startup]\nA=x\r\r\nLastOpt=1\nB=y\n")
+        << QByteArray("[Startup]\nA=x\r\r\nLastOpt=\"2\"\nB=y\n");
+    QTest::newRow("stray CR, key added")
+        << QByteArray("[Startup]\nA=x\r\r\n") << QByteArray("[Startup]\nA=x\r\r\nLastOpt=\"2\"\n");
+    QTest::newRow("CR-only line ends, key added")
+        << QByteArray("; caf\xe9\r[Startup]\rA=1\r")
+        << QByteArray("; caf\xe9\r[Startup]\rA=1\rLastOpt=\"2\"\r");
+    QTest::newRow("CR-only line ends, key changed")
+        << QByteArray("[Startup]\rLastOpt=1\rA=1\r")
+        << QByteArray("[Startup]\rLastOpt=\"2\"\rA=1\r");
+    QTest::newRow("mixed line ends")
+        << QByteArray("[Other]\r\nX=1\n[Startup]\r\nLastOpt=1\r\nA=1\n")
+        << QByteArray("[Other]\r\nX=1\n[Startup]\r\nLastOpt=\"2\"\r\nA=1\n");
+    QTest::newRow("no line end after the last line")
+        << QByteArray("[Startup]\nLastOpt=1\nA=1") << QByteArray("[Startup]\nLastOpt=\"2\"\nA=1");
+    QTest::newRow("the key is the last line, without line end")
+        << QByteArray("[Startup]\nLastOpt=1") << QByteArray("[Startup]\nLastOpt=\"2\"");
+}
+
+// What a hand editor typed and what the write does not touch comes back byte for byte.
+void tst_SettingsStore::otherBytesSurviveWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    putFile(before);
+    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
+    QCOMPARE(fileContents(), after);
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("2"));
+}
+
+void tst_SettingsStore::readManyReadsEachKey()
+{
+    putFile("[StartUp]\nLastOpt=4\n[Other]\nLastOpt=7\n");
+    const QList<SettingsKey> keys{{QStringLiteral("startup"), QStringLiteral("LastOpt"), "1"},
+                                  {QStringLiteral("Other"), QStringLiteral("LASTOPT"), "1"},
+                                  {section, QStringLiteral("Lastnum"), "none"},
+                                  {QStringLiteral("Bad]"), QStringLiteral("LastOpt"), "bad"}};
+    QCOMPARE(m_store->readMany(app, keys), (QStringList{"4", "7", "none", "bad"}));
+    QCOMPARE(m_store->readMany(QStringLiteral(".."), keys), (QStringList{"1", "1", "none", "bad"}));
+}
+
+namespace {
+enum class Oddity { Fifo, LinkToDevZero, Directory, DanglingLink, TooLarge };
+}
+
+void tst_SettingsStore::notAPlainFileLeftAlone_data()
+{
+    QTest::addColumn<Oddity>("oddity");
+
+    QTest::newRow("FIFO") << Oddity::Fifo;
+    QTest::newRow("link to /dev/zero") << Oddity::LinkToDevZero;
+    QTest::newRow("directory") << Oddity::Directory;
+    QTest::newRow("link that leads nowhere") << Oddity::DanglingLink;
+    QTest::newRow("file over 1 MiB") << Oddity::TooLarge;
+}
+
+// Reading must neither wait for a writer nor read without end; and what is there stays.
+void tst_SettingsStore::notAPlainFileLeftAlone()
+{
+    QFETCH(Oddity, oddity);
+
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Zantorin")));
+    const QByteArray path = QFile::encodeName(iniPath());
+    const QByteArray large = "[Startup]\nLastOpt=4\n;" + QByteArray(1024 * 1024, 'x') + '\n';
+    switch (oddity) {
+    case Oddity::Fifo:
+        QCOMPARE(mkfifo(path.constData(), 0644), 0);
+        break;
+    case Oddity::LinkToDevZero:
+        QCOMPARE(symlink("/dev/zero", path.constData()), 0);
+        break;
+    case Oddity::Directory:
+        QVERIFY(QDir().mkdir(iniPath()));
+        break;
+    case Oddity::DanglingLink:
+        QCOMPARE(symlink("nowhere.ini", path.constData()), 0);
+        break;
+    case Oddity::TooLarge:
+        putFile(large);
+        break;
+    }
+    struct stat before = {};
+    QCOMPARE(lstat(path.constData(), &before), 0);
+
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), QStringLiteral("1")),
+             QStringLiteral("1"));
+    QVERIFY(!m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
+
+    struct stat after = {};
+    QCOMPARE(lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    if (oddity == Oddity::LinkToDevZero)
+        QCOMPARE(QFileInfo(iniPath()).symLinkTarget(), QStringLiteral("/dev/zero"));
+    if (oddity == Oddity::TooLarge)
+        QCOMPARE(fileContents(), large);
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Zantorin")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Zantorin.ini")});
+}
+
+void tst_SettingsStore::sizeBound()
+{
+    const QByteArray head = "[Startup]\nLastOpt=\"4\"\n;";
+    const QByteArray full = head + QByteArray(1024 * 1024 - head.size() - 1, 'x') + '\n';
+    QCOMPARE(full.size(), 1024 * 1024);
+    putFile(full);
+
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("4"));
+    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("5")));
+    const QByteArray written = fileContents();
+    QCOMPARE(written.size(), full.size());
+    // A file the next start would not read is not written.
+    QVERIFY(!m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("55")));
+    QCOMPARE(fileContents(), written);
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("5"));
+}
+
+// Two runs of the program saving at the same time: every write that reports success stays.
+void tst_SettingsStore::twoWritersLoseNothing()
+{
+    constexpr int writesEach = 200;
+    const QString base = m_dir->path();
+    const auto writer = [&](const QString &prefix) {
+        return startChild([=] {
+            IniSettingsStore store(base);
+            for (int i = 0; i < writesEach; ++i) {
+                if (!store.write(app, section, prefix + QString::number(i), prefix))
+                    return 1;
+            }
+            return 0;
+        });
+    };
+    const pid_t first = writer(QStringLiteral("A"));
+    const pid_t second = writer(QStringLiteral("B"));
+    const int firstStatus = waitFor(first);
+    const int secondStatus = waitFor(second);
+    QVERIFY2(exitedWith(firstStatus, 0), qPrintable(describe(firstStatus)));
+    QVERIFY2(exitedWith(secondStatus, 0), qPrintable(describe(secondStatus)));
+
+    QList<SettingsKey> keys;
+    QStringList expected;
+    for (const QString &prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (int i = 0; i < writesEach; ++i) {
+            keys.append({section, prefix + QString::number(i), QStringLiteral("lost")});
+            expected.append(prefix);
+        }
+    }
+    QCOMPARE(m_store->readMany(app, keys), expected);
+    QCOMPARE(
+        QDir(m_dir->filePath(QStringLiteral("Zantorin"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("Zantorin.ini")});
+}
+
+// A kill during a save leaves its temporary file, and a kill while the lock is held leaves
+// the lock; the next write clears both, and nothing else.
+void tst_SettingsStore::leftoversOfKilledSavesCleared()
+{
+    putFile("[Startup]\nLastOpt=\"4\"\n");
+    const QDir directory(m_dir->filePath(QStringLiteral("Zantorin")));
+    const QStringList kept{QStringLiteral("Other.ini.aB3dE9"), QStringLiteral("Zantorin.ini"),
+                           QStringLiteral("Zantorin.ini.240105"),
+                           QStringLiteral("Zantorin.ini.Backup"),
+                           QStringLiteral("Zantorin.ini.backup")};
+    for (const QString &name : kept + QStringList{"Zantorin.ini.Hr9T5u", "Zantorin.ini.seo05P"}) {
+        QFile file(directory.filePath(name));
+        if (!file.exists()) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Startup]\nLastOpt=\"3\"\n");
+        }
+    }
+    const QString lockPath = iniPath() + QStringLiteral(".lock");
+    const int status = inChild([&] {
+        QLockFile lock(lockPath);
+        if (!lock.tryLock())
+            return 1;
+        _exit(0); // with the lock held
+    });
+    QVERIFY2(exitedWith(status, 0), qPrintable(describe(status)));
+    QVERIFY(QFile::exists(lockPath));
+
+    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
+    QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("2"));
+}
+
+// Over RLIMIT_FSIZE the write fails like on a full disk; the program is not killed.
+void tst_SettingsStore::fileSizeLimitFailsWrite()
+{
+    const QByteArray old = "[Startup]\nLastAlarm=\"07:30 AM\"\n";
+    putFile(old);
+    const QString base = m_dir->path();
+    const int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        IniSettingsStore store(base);
+        return store.write(app, section, QStringLiteral("LastAlarm"), QString(8000, u'x')) ? 1 : 0;
+    });
+    QVERIFY2(exitedWith(status, 0), qPrintable(describe(status)));
+    QCOMPARE(fileContents(), old);
+    QCOMPARE(
+        QDir(m_dir->filePath(QStringLiteral("Zantorin"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("Zantorin.ini")});
+}
+
+// Settings kept elsewhere and linked into place stay linked.
+void tst_SettingsStore::linkToSettingsFileStaysLink()
+{
+    const QString real = m_dir->filePath(QStringLiteral("real.ini"));
+    {
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Startup]\nLastOpt=4\n");
+    }
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Zantorin")));
+    QVERIFY(QFile::link(real, iniPath()));
+
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("4"));
+    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
+    QVERIFY(QFileInfo(iniPath()).isSymLink());
+    QCOMPARE(fileContents(), QByteArray("[Startup]\nLastOpt=\"2\"\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)

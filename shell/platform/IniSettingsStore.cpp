@@ -1,21 +1,42 @@
 #include "shell/platform/IniSettingsStore.h"
 
+#include "shell/services/DurableFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <optional>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// The file as lines, with what it takes to write it back in its own form.
-struct IniText
+// No settings file of this program comes near this; anything larger is not one.
+constexpr qint64 maxFileSize = 1024 * 1024;
+// How long a write waits for another run of the program to finish its own.
+constexpr int lockTimeoutMs = 5000;
+
+// One line of the file as it is on disk, and as text for matching names.
+struct Line
 {
-    QStringList lines;
-    bool crlf = false;
-    bool bom = false;
+    QByteArray raw; // without its line end
+    QByteArray end; // "\n", "\r\n", "\r", or empty for a last line that has none
+    QString text;
+};
+
+// The file as lines that write back byte for byte, with the line end that new lines take.
+struct IniFile
+{
+    QByteArray bom;
+    QList<Line> lines;
+    QByteArray eol = "\n";
 };
 
 bool sameName(QStringView a, QStringView b)
@@ -38,10 +59,12 @@ bool hasControlCharacter(QStringView name)
     return false;
 }
 
-// Names are stored trimmed, so a name with blanks at its ends could never be found again.
+// Names are stored trimmed, so a name with blanks at its ends could never be found again;
+// and a name that is not valid UTF-16 would be stored as another name.
 bool isUsableName(QStringView name)
 {
-    return !name.isEmpty() && name.trimmed().size() == name.size() && !hasControlCharacter(name);
+    return !name.isEmpty() && name.trimmed().size() == name.size() && !hasControlCharacter(name) &&
+           name.isValidUtf16();
 }
 
 bool isValidSectionName(const QString &name)
@@ -75,7 +98,8 @@ std::optional<QString> sectionHeader(const QString &line)
     return trimmed.mid(1, close - 1).trimmed().toString();
 }
 
-// The position of the '=' of a "Key=Value" line, or -1.
+// The position of the '=' of a "Key=Value" line, or -1. It is the first '=' of the line's
+// bytes as well: no byte of a UTF-8 sequence, or of one that is not, decodes to '='.
 qsizetype keySeparator(const QString &line)
 {
     const QStringView trimmed = QStringView(line).trimmed();
@@ -99,13 +123,22 @@ int hexDigit(QChar c)
     return -1;
 }
 
-QString quoted(const QString &value)
+void appendHex(QString &out, char16_t u, int digits)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out.append(QLatin1Char(hex[(u >> shift) & 0x0f]));
+}
+
+// Every value survives as it is: a surrogate without its partner, which UTF-8 cannot carry,
+// is written as \uHHHH.
+QString quoted(const QString &value)
+{
     QString result;
     result.reserve(value.size() + 2);
     result.append(u'"');
-    for (QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
         const char16_t u = c.unicode();
         switch (u) {
         case u'\\':
@@ -126,8 +159,14 @@ QString quoted(const QString &value)
         default:
             if (u < 0x20 || u == 0x7f) {
                 result.append(u"\\x");
-                result.append(QLatin1Char(hex[u >> 4]));
-                result.append(QLatin1Char(hex[u & 0x0f]));
+                appendHex(result, u, 2);
+            } else if (c.isHighSurrogate() && i + 1 < value.size() &&
+                       value.at(i + 1).isLowSurrogate()) {
+                result.append(c);
+                result.append(value.at(++i));
+            } else if (c.isSurrogate()) {
+                result.append(u"\\u");
+                appendHex(result, u, 4);
             } else {
                 result.append(c);
             }
@@ -135,6 +174,18 @@ QString quoted(const QString &value)
     }
     result.append(u'"');
     return result;
+}
+
+int hexValue(QStringView digits)
+{
+    int value = 0;
+    for (QChar c : digits) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
 }
 
 // The value part of a "Key=Value" line: a quoted value with its escapes, up to the
@@ -174,14 +225,24 @@ QString parsedValue(QStringView raw)
             ++i;
             break;
         case u'x': {
-            const int high = i + 2 < trimmed.size() ? hexDigit(trimmed.at(i + 2)) : -1;
-            const int low = i + 3 < trimmed.size() ? hexDigit(trimmed.at(i + 3)) : -1;
-            if (high < 0 || low < 0) {
+            const int code = hexValue(trimmed.mid(i + 2, 2));
+            if (code < 0 || i + 3 >= trimmed.size()) {
                 value.append(c);
                 break;
             }
-            value.append(QChar(char16_t(high * 16 + low)));
+            value.append(QChar(char16_t(code)));
             i += 3;
+            break;
+        }
+        case u'u': {
+            // Only surrogates are written this way; any other \u is the text itself.
+            const int code = i + 5 < trimmed.size() ? hexValue(trimmed.mid(i + 2, 4)) : -1;
+            if (code < 0xd800 || code > 0xdfff) {
+                value.append(c);
+                break;
+            }
+            value.append(QChar(char16_t(code)));
+            i += 5;
             break;
         }
         default:
@@ -191,45 +252,102 @@ QString parsedValue(QStringView raw)
     return value;
 }
 
-// A missing file is an empty one; nullopt when the file exists but cannot be read,
-// so that a write does not replace what it could not see.
-std::optional<IniText> loadIni(const QString &path)
+// The bytes of the settings file: empty when there is none, nullopt when what is there must
+// be left alone. Only a regular file is read, and only up to maxFileSize, so that a FIFO,
+// a device or a huge file neither blocks start-up nor fills the memory.
+std::optional<QByteArray> loadBytes(const QString &path)
 {
-    IniText ini;
-    QFile file(path);
-    if (!file.exists())
-        return ini;
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // Missing, unless a link that leads nowhere is there; a write would replace the link.
+        struct stat link = {};
+        if (errno == ENOENT && ::lstat(name.constData(), &link) != 0)
+            return QByteArray();
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxFileSize)
         return std::nullopt;
 
-    // Checked on the bytes: QString::fromUtf8() drops a byte order mark silently.
-    ini.bom = bytes.startsWith("\xef\xbb\xbf");
-    const QString text = QString::fromUtf8(ini.bom ? bytes.mid(3) : bytes);
-    ini.crlf = text.contains(u"\r\n");
-    ini.lines = text.split(u'\n');
-    if (text.isEmpty() || text.endsWith(u'\n'))
-        ini.lines.removeLast();
-    for (QString &line : ini.lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    // One byte more than the size, to see a file that grows while it is read.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxFileSize)
+                return std::nullopt;
+            bytes.resize(qMin(got * 2, qsizetype(maxFileSize) + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
     }
+    bytes.truncate(got);
+    return bytes;
+}
+
+// Lines end at LF (a CR before it belongs to the line end); a file without any LF but with
+// CRs has CR-only line ends. New lines take CR LF only when every line end is CR LF.
+IniFile parsedIni(const QByteArray &bytes)
+{
+    IniFile ini;
+    qsizetype start = 0;
+    // Checked on the bytes: QString::fromUtf8() drops a byte order mark silently.
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        ini.bom = bytes.first(3);
+        start = 3;
+    }
+    const bool crOnly = !bytes.contains('\n') && bytes.contains('\r');
+    const char lineBreak = crOnly ? '\r' : '\n';
+    while (start < bytes.size()) {
+        const qsizetype lineEnd = bytes.indexOf(lineBreak, start);
+        Line line;
+        if (lineEnd < 0) {
+            line.raw = bytes.sliced(start);
+            start = bytes.size();
+        } else {
+            qsizetype textEnd = lineEnd;
+            if (!crOnly && textEnd > start && bytes.at(textEnd - 1) == '\r')
+                --textEnd;
+            line.raw = bytes.sliced(start, textEnd - start);
+            line.end = bytes.sliced(textEnd, lineEnd + 1 - textEnd);
+            start = lineEnd + 1;
+        }
+        line.text = QString::fromUtf8(line.raw);
+        ini.lines.append(line);
+    }
+    const qsizetype lineFeeds = bytes.count('\n');
+    if (crOnly)
+        ini.eol = "\r";
+    else if (lineFeeds > 0 && bytes.count("\r\n") == lineFeeds)
+        ini.eol = "\r\n";
     return ini;
 }
 
-QByteArray serialized(const IniText &ini)
+QByteArray serialized(const IniFile &ini)
 {
-    const QString eol = ini.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
-    if (ini.bom)
-        text.append(QChar(0xfeff));
-    for (const QString &line : ini.lines) {
-        text.append(line);
-        text.append(eol);
+    QByteArray bytes = ini.bom;
+    for (const Line &line : ini.lines) {
+        bytes.append(line.raw);
+        bytes.append(line.end);
     }
-    return text.toUtf8();
+    return bytes;
+}
+
+void insertLine(IniFile &ini, qsizetype at, const QByteArray &raw)
+{
+    // Only the last line can lack a line end; a line after it needs one.
+    if (at > 0 && ini.lines.at(at - 1).end.isEmpty())
+        ini.lines[at - 1].end = ini.eol;
+    ini.lines.insert(at, Line{raw, ini.eol, QString::fromUtf8(raw)});
 }
 
 // Where a key sits: its line, or where a new one goes (the line after the last key of
@@ -243,13 +361,13 @@ struct KeyPlace
 
 // The first match wins, for reads and writes alike, should a hand-edited file hold the
 // section or the key twice; new keys go to the first matching section.
-KeyPlace findKey(const IniText &ini, const QString &section, const QString &key)
+KeyPlace findKey(const IniFile &ini, const QString &section, const QString &key)
 {
     KeyPlace place;
     bool inSection = false;
     bool inFirstSection = false;
     for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        const QString &line = ini.lines.at(i);
+        const QString &line = ini.lines.at(i).text;
         if (const std::optional<QString> header = sectionHeader(line)) {
             inSection = sameName(*header, section);
             inFirstSection = inSection && place.sectionLine < 0;
@@ -272,6 +390,45 @@ KeyPlace findKey(const IniText &ini, const QString &section, const QString &key)
             place.insertAt = i + 1;
     }
     return place;
+}
+
+QString valueOf(const IniFile &ini, const QString &section, const QString &key,
+                const QString &defaultValue)
+{
+    if (!isValidSectionName(section) || !isValidKeyName(key))
+        return defaultValue;
+    const KeyPlace place = findKey(ini, section, key);
+    if (place.keyLine < 0)
+        return defaultValue;
+    const QString &line = ini.lines.at(place.keyLine).text;
+    return parsedValue(QStringView(line).mid(keySeparator(line) + 1));
+}
+
+// Changes the key's line only, or adds the key (and its section) where it belongs.
+void setValue(IniFile &ini, const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray quotedValue = quoted(value).toUtf8();
+    const KeyPlace place = findKey(ini, section, key);
+    if (place.keyLine >= 0) {
+        // The key keeps its spelling and whatever spacing the file gave it.
+        Line &line = ini.lines[place.keyLine];
+        qsizetype valueStart = line.raw.indexOf('=') + 1;
+        while (valueStart < line.raw.size() &&
+               (line.raw.at(valueStart) == ' ' || line.raw.at(valueStart) == '\t'))
+            ++valueStart;
+        line.raw = line.raw.left(valueStart) + quotedValue;
+        line.text = QString::fromUtf8(line.raw);
+        return;
+    }
+    const QByteArray newLine = key.toUtf8() + '=' + quotedValue;
+    if (place.sectionLine >= 0) {
+        insertLine(ini, place.insertAt, newLine);
+        return;
+    }
+    if (!ini.lines.isEmpty() && !ini.lines.constLast().text.trimmed().isEmpty())
+        insertLine(ini, ini.lines.size(), QByteArray());
+    insertLine(ini, ini.lines.size(), '[' + section.toUtf8() + ']');
+    insertLine(ini, ini.lines.size(), newLine);
 }
 
 // The matching entry already in the directory (an exact match first), else the name itself.
@@ -315,19 +472,19 @@ QString IniSettingsStore::filePath(const QString &application) const
 QString IniSettingsStore::read(const QString &application, const QString &section,
                                const QString &key, const QString &defaultValue) const
 {
-    if (!isValidSectionName(section) || !isValidKeyName(key))
-        return defaultValue;
+    return readMany(application, {{section, key, defaultValue}}).constFirst();
+}
+
+QStringList IniSettingsStore::readMany(const QString &application,
+                                       const QList<SettingsKey> &keys) const
+{
     const QString path = filePath(application);
-    if (path.isEmpty())
-        return defaultValue;
-    const std::optional<IniText> ini = loadIni(path);
-    if (!ini)
-        return defaultValue;
-    const KeyPlace place = findKey(*ini, section, key);
-    if (place.keyLine < 0)
-        return defaultValue;
-    const QString &line = ini->lines.at(place.keyLine);
-    return parsedValue(QStringView(line).mid(keySeparator(line) + 1));
+    const std::optional<QByteArray> bytes = path.isEmpty() ? std::nullopt : loadBytes(path);
+    const IniFile ini = bytes ? parsedIni(*bytes) : IniFile();
+    QStringList values;
+    for (const SettingsKey &k : keys)
+        values.append(valueOf(ini, k.section, k.key, k.defaultValue));
+    return values;
 }
 
 bool IniSettingsStore::write(const QString &application, const QString &section, const QString &key,
@@ -338,39 +495,29 @@ bool IniSettingsStore::write(const QString &application, const QString &section,
     const QString path = filePath(application);
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    std::optional<IniText> ini = loadIni(path);
-    if (!ini)
-        return false;
 
-    const KeyPlace place = findKey(*ini, section, key);
-    if (place.keyLine >= 0) {
-        // The key keeps its spelling and whatever spacing the file gave it.
-        QString &line = ini->lines[place.keyLine];
-        qsizetype valueStart = keySeparator(line) + 1;
-        while (valueStart < line.size() &&
-               (line.at(valueStart) == u' ' || line.at(valueStart) == u'\t'))
-            ++valueStart;
-        line = line.left(valueStart) + quoted(value);
-    } else {
-        const QString newLine = key + u'=' + quoted(value);
-        if (place.sectionLine >= 0) {
-            ini->lines.insert(place.insertAt, newLine);
-        } else {
-            if (!ini->lines.isEmpty() && !ini->lines.constLast().trimmed().isEmpty())
-                ini->lines.append(QString());
-            ini->lines.append(u'[' + section + u']');
-            ini->lines.append(newLine);
-        }
-    }
+    // Another run of the program may be saving too; each read-change-save is whole.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockTimeoutMs))
+        return false;
+    const std::optional<QByteArray> before = loadBytes(path);
+    if (!before)
+        return false;
+    // A link to the settings file stays a link; its target is what gets replaced.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
+    if (target.isEmpty())
+        return false;
+    // Under the lock no save is under way, so any temporary file is a leftover of a kill.
+    DurableFile::removeLeftovers(target);
 
-    // Atomic: the old file stays as it was unless the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    IniFile ini = parsedIni(*before);
+    setValue(ini, section, key, value);
+    const QByteArray after = serialized(ini);
+    // A file the next start would refuse to read must not be written.
+    if (after.size() > maxFileSize)
         return false;
-    const QByteArray bytes = serialized(*ini);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (after == *before)
+        return true;
+    return DurableFile::save(target, after);
 }

@@ -15,13 +15,23 @@
  *     Lastnum="555 \"home\" \\ 12"
  *
  * Values are written in double quotes so that blanks at either end survive.
- * Inside the quotes a backslash starts an escape: \\ \" \n \r \t, and \xHH
+ * Inside the quotes a backslash starts an escape: \\ \" \n \r \t, \xHH
  * (exactly two hex digits) for any other control character (U+0000 to U+001F
- * and U+007F). Any other backslash is read as itself. Hand-edited values
+ * and U+007F), and \uHHHH for a UTF-16 surrogate without its partner, which
+ * UTF-8 cannot hold. Any other backslash is read as itself. Hand-edited values
  * without quotes are read as the rest of the line with blanks trimmed.
  *
  * Every read reads the file afresh, since another run may have written it;
- * every write reads, changes one line and saves the whole file atomically.
+ * readMany() reads several keys from one reading. Only a regular file of at
+ * most 1 MiB is read (a link to one is followed): anything else reads as
+ * empty, and no write replaces it.
+ *
+ * A write holds "<file>.lock" (QLockFile) while it reads, changes and saves,
+ * so that two runs saving at once lose nothing. It changes only the line of
+ * the key it writes, or adds lines for a new key; every other byte of the file
+ * stays as it was, whatever its encoding or line ends. The file is saved
+ * through DurableFile, and temporary files that a killed save left behind are
+ * removed.
  */
 #pragma once
 
@@ -44,6 +54,7 @@ public:
 
     QString read(const QString &application, const QString &section, const QString &key,
                  const QString &defaultValue) const override;
+    QStringList readMany(const QString &application, const QList<SettingsKey> &keys) const override;
     bool write(const QString &application, const QString &section, const QString &key,
                const QString &value) override;
 

@@ -62,8 +62,12 @@ void clearWaylandTitle(QWidget *window)
 
 void setExactWindowTitle(QWidget *window, const QString &title)
 {
+    qsizetype length = qMin(title.size(), qsizetype(maxWindowTitleLength));
+    // Never half a character: a pair of surrogates is kept or dropped whole.
+    if (length < title.size() && length > 0 && title.at(length - 1).isHighSurrogate())
+        --length;
     // "[*]" is Qt's placeholder for the modified mark; doubled, it shows as itself.
-    QString escaped = title;
+    QString escaped = title.left(length);
     escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     // Qt skips an unchanged title itself, except the empty one, which it would
     // hand to the platform again (and so bring the program's name back).

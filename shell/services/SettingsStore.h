@@ -5,7 +5,17 @@
  */
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+// One key to read, with the text that stands for it when it is missing.
+struct SettingsKey
+{
+    QString section;
+    QString key;
+    QString defaultValue;
+};
 
 class SettingsStore
 {
@@ -15,6 +25,16 @@ public:
     // The stored text, or defaultValue when the key does not exist.
     virtual QString read(const QString &application, const QString &section, const QString &key,
                          const QString &defaultValue) const = 0;
+
+    // Several keys at once, in the order asked, all from one state of the store. A store that
+    // can read them in one go overrides this.
+    virtual QStringList readMany(const QString &application, const QList<SettingsKey> &keys) const
+    {
+        QStringList values;
+        for (const SettingsKey &k : keys)
+            values.append(read(application, k.section, k.key, k.defaultValue));
+        return values;
+    }
 
     // Stores the text; false when it could not be kept (the earlier contents are then intact).
     virtual bool write(const QString &application, const QString &section, const QString &key,
