@@ -13,8 +13,12 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit must fail and be reported, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // No display name: Qt would add it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zantorin"));
