@@ -69,6 +69,8 @@ public:
     // Whether another record fits: record numbers stop at PhoneRecord::maxRecords.
     bool isFull() const { return m_count >= PhoneRecord::maxRecords; }
     bool isOpen() const { return m_file.isOpen(); }
+    // Lets go of the handle; the next operation opens the file again.
+    void close() { m_file.close(); }
     QString errorString() const { return m_error; }
 
 private:
