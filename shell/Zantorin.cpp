@@ -34,6 +34,7 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
     , m_tick(m_services, m_form, this, {m_stopwatch, m_countdown, m_alarm, m_options})
     , m_dialer(m_services, {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1},
                m_stopwatch)
+    , m_phonelst(m_services, {m_form.Text5}, m_dialer)
     , m_timer1(m_services.clock, this)
 {
     connectHandlers();
@@ -97,7 +98,9 @@ void Zantorin::connectHandlers()
 
     connect(f.DialButton, &QPushButton::clicked, this, [this] { m_dialer.DialButton_Click(); });
     connect(f.CancelButton, &QPushButton::clicked, this, [this] { m_dialer.CancelButton_Click(); });
+    connect(f.plist, &QAction::triggered, this, [this] { m_phonelst.show(); });
+    connect(f.Command1, &QPushButton::clicked, this, [this] { m_phonelst.show(); });
 
-    // The phone list, the clock dialogs, help and the quit question
+    // The clock dialogs, help and the quit question
     // come with their own rooms; their controls are in place and do nothing yet.
 }

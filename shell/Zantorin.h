@@ -8,6 +8,7 @@
 #pragma once
 
 #include "dialer/ModemDialer.h"
+#include "dialer/PhonelstOpener.h"
 #include "shell/MainForm.h"
 #include "shell/platform/SecondTimer.h"
 #include "shell/services/Services.h"
@@ -33,6 +34,7 @@ public:
     AlarmClock &alarm() { return m_alarm; }
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
+    PhonelstOpener &phoneList() { return m_phonelst; }
     SecondTimer &Timer1() { return m_timer1; }
 
     void Form_Load();
@@ -52,5 +54,6 @@ private:
     AlarmClock m_alarm;
     ClockTick m_tick;
     ModemDialer m_dialer;
+    PhonelstOpener m_phonelst;
     SecondTimer m_timer1;
 };
