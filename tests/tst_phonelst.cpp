@@ -130,6 +130,7 @@ private slots:
     void otherApplicationKeepsSelection();
     void oneWindowAtATime();
     void unopenableFileSaysSoOnce();
+    void longerListThanRecordNumbersReach();
 
 private:
     void writeList(const QByteArray &bytes);
@@ -795,6 +796,26 @@ void tst_Phonelst::unopenableFileSaysSoOnce()
     QCOMPARE(m_rig->dialogs.messageCount(), 2);
     QVERIFY(m_rig->dialogs.messageTexts().last().contains(QStringLiteral("could not be saved")));
     QVERIFY(QFileInfo(m_dir->filePath(PhoneFile::fileName())).isDir());
+}
+
+// Record numbers stop at 32767: the rest of a longer file is kept but not listed, and the
+// list takes no further record.
+void tst_Phonelst::longerListThanRecordNumbersReach()
+{
+    const QByteArray one = PhoneRecord::encode(QStringLiteral("Same"), QStringLiteral("1"));
+    const QByteArray list = one.repeated(PhoneRecord::maxRecords + 2);
+    writeList(list);
+    Phonelst *window = open();
+    QVERIFY(window);
+    QCOMPARE(window->form().List1->count(), PhoneRecord::maxRecords);
+    QTRY_COMPARE(m_rig->dialogs.messageCount(), 1);
+    QVERIFY(m_rig->dialogs.shown[0].text.contains(QStringLiteral("holds 32769 records")));
+
+    window->form().Command4->click();
+    QCOMPARE(m_rig->dialogs.shown.size(), 2);
+    QCOMPARE(m_rig->dialogs.shown[1].kind, FakeDialogs::Shown::Message);
+    QVERIFY(m_rig->dialogs.shown[1].text.contains(QStringLiteral("full")));
+    QCOMPARE(readList(), list);
 }
 
 QTEST_MAIN(tst_Phonelst)
