@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 const QString noNameText = QStringLiteral("No Name, Add Name and Number Cancelled");
@@ -127,11 +129,8 @@ void Phonelst::focusWindowChanged(QWindow *window)
         return;
     const QWindow *previous = m_lastWindow;
     m_lastWindow = window;
-    if (window != windowHandle())
-        return;
-    if (m_justShown)
-        m_justShown = false;
-    else if (previous != window)
+    const bool shownJustNow = std::exchange(m_justShown, false);
+    if (window == windowHandle() && previous != window && !shownJustNow)
         Form_Activate();
 }
 
