@@ -56,8 +56,9 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
              m_caption, {m_stopwatch, m_countdown, m_alarm, m_options})
     , m_dialer(m_services, {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1},
                m_stopwatch)
-    , m_timer1(m_services.clock, this)
     , m_help(m_services.dialogs)
+    , m_phonelst(m_services, {m_form.Text5}, m_dialer, m_help)
+    , m_timer1(m_services.clock, this)
     , m_helpKey(m_services.help, HelpMessages::helpFileName())
 {
     connectHandlers();
@@ -237,6 +238,8 @@ void Zantorin::connectHandlers()
 
     connect(f.DialButton, &QPushButton::clicked, this, [this] { m_dialer.DialButton_Click(); });
     connect(f.CancelButton, &QPushButton::clicked, this, [this] { m_dialer.CancelButton_Click(); });
+    connect(f.plist, &QAction::triggered, this, [this] { m_phonelst.show(); });
+    connect(f.Command1, &QPushButton::clicked, this, [this] { m_phonelst.show(); });
 
     // ct_Click and cd_Click: a fresh dialog each time, modal, gone when it closes.
     connect(f.ct, &QAction::triggered, this,
@@ -247,6 +250,4 @@ void Zantorin::connectHandlers()
     connect(f.exit, &QAction::triggered, this, [this] { exit_Click(); });
     connect(f.abouth, &QAction::triggered, this, [this] { m_help.abouth_Click(); });
     connect(f.BHelp, &QAction::triggered, this, [this] { m_help.BHelp_Click(); });
-
-    // The phone list comes with its own room; its controls are in place and do nothing yet.
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "dialer/ModemDialer.h"
+#include "dialer/PhonelstOpener.h"
 #include "help/HelpMessages.h"
 #include "shell/HelpKey.h"
 #include "shell/MainForm.h"
@@ -44,6 +45,7 @@ public:
     AlarmClock &alarm() { return m_alarm; }
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
+    PhonelstOpener &phoneList() { return m_phonelst; }
     SecondTimer &Timer1() { return m_timer1; }
     HelpMessages &helpMessages() { return m_help; }
 
@@ -77,8 +79,9 @@ private:
     AlarmClock m_alarm;
     ClockTick m_tick;
     ModemDialer m_dialer;
-    SecondTimer m_timer1;
     HelpMessages m_help;
+    PhonelstOpener m_phonelst;
+    SecondTimer m_timer1;
     HelpKey m_helpKey;
 
     bool m_shownOnce = false;

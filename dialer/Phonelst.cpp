@@ -1,0 +1,327 @@
+#include "dialer/Phonelst.h"
+
+#include "dialer/ModemDialer.h"
+#include "help/HelpMessages.h"
+#include "shell/services/DialogService.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+const QString noNameText = QStringLiteral("No Name, Add Name and Number Cancelled");
+const QString noNumberOnAddText = QStringLiteral("No Number, Add Name and Number Cancelled");
+const QString noNumberOnChangeText = QStringLiteral("No Number, Change Name and Number Cancelled");
+const QString invalidNumberText = QStringLiteral("Not a valid phone number, try again!");
+const QString enterNameText = QStringLiteral("Enter New Name");
+const QString enterNumberText = QStringLiteral("Enter New Number");
+const QString changeTitle = QStringLiteral("New Number");
+
+int selectedLine(const QListWidget *list)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QString selectedText(const QListWidget *list)
+{
+    const int line = selectedLine(list);
+    return line < 0 ? QString() : list->item(line)->text();
+}
+
+// Setting a list to the line it already shows changes nothing and raises no click.
+void selectLine(QListWidget *list, int line)
+{
+    if (selectedLine(list) == line)
+        return;
+    if (line < 0 || line >= list->count())
+        list->clearSelection();
+    else
+        list->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
+}
+
+// A window the user can turn to: not a message or input box, not a menu or tooltip.
+bool isProgramWindow(const QWindow *window)
+{
+    if (!window || window->modality() != Qt::NonModal)
+        return false;
+    const Qt::WindowType type = window->type();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+} // namespace
+
+Phonelst::Phonelst(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+                   HelpMessages &help, const QString &directory, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_Text5(controls.Text5)
+    , m_dialer(dialer)
+    , m_help(help)
+    , m_file(directory)
+{
+    m_form.setupUi(this);
+    // Closing unloads the window; an open list never keeps the program running.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    connectHandlers();
+    m_lastWindow = QGuiApplication::focusWindow();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Phonelst::focusWindowChanged);
+    Form_Initialize();
+}
+
+void Phonelst::connectHandlers()
+{
+    PhonelstForm &f = m_form;
+    connect(f.List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+    connect(f.List2, &QListWidget::itemSelectionChanged, this, [this] { List2_Click(); });
+    connect(f.Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(f.Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(f.Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(f.DialButton, &QPushButton::clicked, this, [this] { DialButton_Click(); });
+    connect(f.Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(f.Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(f.exitmnu, &QAction::triggered, this, [this] { exitmnu_Click(); });
+    connect(f.ad, &QAction::triggered, this, [this] { ad_Click(); });
+    connect(f.de, &QAction::triggered, this, [this] { de_Click(); });
+    connect(f.chnge, &QAction::triggered, this, [this] { chnge_Click(); });
+    connect(f.helpmnu, &QAction::triggered, this, [this] { helpmnu_Click(); });
+}
+
+void Phonelst::Form_Initialize()
+{
+    load();
+}
+
+void Phonelst::Form_Activate()
+{
+    load();
+}
+
+void Phonelst::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Un-minimizing is a spontaneous show; whether it activates is the focus's business.
+    if (!event->spontaneous()) {
+        m_justShown = true;
+        Form_Activate();
+    }
+}
+
+void Phonelst::closeEvent(QCloseEvent *event)
+{
+    // The window goes at the next turn of the event loop; a new one may open before that,
+    // and only one handle to the list may be open.
+    m_file.close();
+    QMainWindow::closeEvent(event);
+}
+
+void Phonelst::focusWindowChanged(QWindow *window)
+{
+    // Another application taking the focus leaves none in this program: nothing to note.
+    if (!isProgramWindow(window))
+        return;
+    const QWindow *previous = m_lastWindow;
+    m_lastWindow = window;
+    const bool shownJustNow = std::exchange(m_justShown, false);
+    if (window == windowHandle() && previous != window && !shownJustNow)
+        Form_Activate();
+}
+
+void Phonelst::List1_Click()
+{
+    selectLine(m_form.List2, selectedLine(m_form.List1));
+}
+
+void Phonelst::List2_Click()
+{
+    selectLine(m_form.List1, selectedLine(m_form.List2));
+}
+
+void Phonelst::Command4_Click()
+{
+    ad_Click();
+}
+
+void Phonelst::Command5_Click()
+{
+    de_Click();
+}
+
+void Phonelst::Command6_Click()
+{
+    chnge_Click();
+}
+
+void Phonelst::ad_Click()
+{
+    if (m_file.isFull()) {
+        message(QStringLiteral("The phone list is full: it holds at most %1 names and numbers.")
+                    .arg(PhoneRecord::maxRecords));
+        return;
+    }
+    const QString name = m_services.dialogs.inputBox(enterNameText);
+    if (name.isEmpty()) {
+        message(noNameText);
+        return;
+    }
+    const QString number = askNumber(QString(), QString(), noNumberOnAddText);
+    if (number.isEmpty())
+        return;
+    if (!m_file.append(name, number)) {
+        message(QStringLiteral("The name and number could not be saved in %1: %2. "
+                               "The list is as it was.")
+                    .arg(m_file.path(), m_file.errorString()));
+    }
+    load();
+}
+
+void Phonelst::chnge_Click()
+{
+    if (selectedText(m_form.List1).isEmpty()) {
+        message(QStringLiteral("No record selected"), QStringLiteral("No record!"));
+        return;
+    }
+    const int n = selectedLine(m_form.List1) + 1;
+    const PhoneRecord::Record old = m_file.read(n);
+    const QString name = m_services.dialogs.inputBox(enterNameText, changeTitle, old.name);
+    if (name.isEmpty()) {
+        message(noNameText);
+        return;
+    }
+    const QString number = askNumber(changeTitle, old.number, noNumberOnChangeText);
+    if (number.isEmpty())
+        return;
+    if (!m_file.rewrite(n, name, number)) {
+        message(QStringLiteral("The change could not be saved in %1: %2. The list is as it was.")
+                    .arg(m_file.path(), m_file.errorString()));
+    }
+    load();
+}
+
+// Asks until the number holds only allowed characters; empty when the user gave none.
+QString Phonelst::askNumber(const QString &title, const QString &defaultText,
+                            const QString &cancelledText)
+{
+    for (;;) {
+        const QString number = m_services.dialogs.inputBox(enterNumberText, title, defaultText);
+        if (number.isEmpty()) {
+            message(cancelledText);
+            return {};
+        }
+        if (PhoneRecord::isValidNumber(number))
+            return number;
+        message(invalidNumberText);
+    }
+}
+
+void Phonelst::de_Click()
+{
+    if (selectedText(m_form.List1).isEmpty()) {
+        message(QStringLiteral("No record selected"), QStringLiteral("No record!"));
+        return;
+    }
+    const int k = selectedLine(m_form.List1) + 1;
+    const bool deleted = m_file.remove(
+        k, [this] { message(QStringLiteral("No records yet"), QStringLiteral("No records!")); });
+    if (!deleted) {
+        message(QStringLiteral("No Phone Number Selected!"), QStringLiteral("No Number Selected"));
+        return;
+    }
+    load();
+}
+
+void Phonelst::Command1_Click()
+{
+    const QString number = PhoneRecord::trimBlanks(selectedText(m_form.List2));
+    if (number.isEmpty()) {
+        message(QStringLiteral("No selected phone number, try again or push Cancel to exit!"));
+        return;
+    }
+    if (!m_Text5) {
+        message(QStringLiteral("No Phone Numbers!"), QStringLiteral("No Numbers"));
+        return;
+    }
+    m_Text5->setText(number);
+    close();
+}
+
+void Phonelst::DialButton_Click()
+{
+    const QString number = PhoneRecord::trimBlanks(selectedText(m_form.List2));
+    if (number.isEmpty()) {
+        message(QStringLiteral("No phone number, try again!"));
+        return;
+    }
+    if (!m_Text5)
+        return;
+    m_Text5->setText(number);
+    // The window is on its way out: nothing of it is touched after close().
+    ModemDialer &dialer = m_dialer;
+    close();
+    dialer.DialB();
+}
+
+void Phonelst::Command2_Click()
+{
+    close();
+}
+
+void Phonelst::exitmnu_Click()
+{
+    close();
+}
+
+// The phone list help text comes with the help room.
+void Phonelst::helpmnu_Click()
+{
+    m_help.helpmnu_Click();
+}
+
+void Phonelst::load()
+{
+    m_form.List1->clear();
+    m_form.List2->clear();
+    const PhoneFile::Listing listing = m_file.load();
+    m_form.List1->addItems(listing.names);
+    m_form.List2->addItems(listing.numbers);
+
+    QString problem;
+    if (!listing.error.isEmpty()) {
+        problem = QStringLiteral("The phone list %1 can be neither opened nor created: %2. "
+                                 "The list stays empty, and nothing has been changed.")
+                      .arg(m_file.path(), listing.error);
+    } else if (listing.recordsInFile > PhoneRecord::maxRecords) {
+        problem = QStringLiteral("The phone list %1 holds %2 records; the first %3 are shown. "
+                                 "The others are kept.")
+                      .arg(m_file.path())
+                      .arg(listing.recordsInFile)
+                      .arg(PhoneRecord::maxRecords);
+    }
+    reportLoadProblem(problem);
+}
+
+// A problem is told once, not at every reload, and after the handler at work has finished.
+void Phonelst::reportLoadProblem(const QString &problem)
+{
+    if (problem == m_reportedProblem)
+        return;
+    m_reportedProblem = problem;
+    if (problem.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, problem] { message(problem); }, Qt::QueuedConnection);
+}
+
+int Phonelst::message(const QString &text, const QString &title)
+{
+    return m_services.dialogs.messageBox(text, MbOk, title);
+}

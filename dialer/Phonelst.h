@@ -1,0 +1,88 @@
+/*
+ * The phone list window: names and numbers side by side, kept in the phone
+ * list file (PhoneFile) of the folder it is given. Ok and Dial put the chosen
+ * number into the main window's Text5; Dial then has the main window's
+ * ModemDialer dial it. PhonelstOpener creates it, at most one at a time;
+ * closing it destroys it.
+ *
+ * It loads the lists when created, again whenever it becomes active from
+ * another window of this program or is shown, and after every change. Coming
+ * back from another application, or from one of its own message and input
+ * boxes, is no such activation and keeps the selection.
+ */
+#pragma once
+
+#include "dialer/PhoneFile.h"
+#include "dialer/PhonelstForm.h"
+#include "shell/services/Services.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QLineEdit;
+class QListWidget;
+class QWindow;
+QT_END_NAMESPACE
+
+class HelpMessages;
+class ModemDialer;
+
+// The main window's controls that the phone list writes.
+struct PhonelstControls
+{
+    QLineEdit *Text5;
+};
+
+class Phonelst : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    Phonelst(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+             HelpMessages &help, const QString &directory, QWidget *parent = nullptr);
+
+    PhonelstForm &form() { return m_form; }
+    PhoneFile &file() { return m_file; }
+
+    void Form_Initialize();
+    void Form_Activate();
+    void List1_Click();
+    void List2_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void ad_Click();
+    void de_Click();
+    void chnge_Click();
+    void Command1_Click();
+    void DialButton_Click();
+    void Command2_Click();
+    void exitmnu_Click();
+    void helpmnu_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectHandlers();
+    void focusWindowChanged(QWindow *window);
+    void load();
+    void reportLoadProblem(const QString &problem);
+    QString askNumber(const QString &title, const QString &defaultText,
+                      const QString &cancelledText);
+    int message(const QString &text, const QString &title = {});
+
+    const Services m_services;
+    QPointer<QLineEdit> m_Text5;
+    ModemDialer &m_dialer;
+    HelpMessages &m_help;
+    PhonelstForm m_form;
+    PhoneFile m_file;
+    // The last window of this program that had the focus, boxes and menus left out.
+    QPointer<QWindow> m_lastWindow;
+    // Set by a show, which has reloaded already; the focus arriving next is part of it.
+    bool m_justShown = false;
+    QString m_reportedProblem;
+};

@@ -1,0 +1,62 @@
+#include "dialer/PhonelstForm.h"
+
+#include "shell/AppIcon.h"
+#include "shell/FormKit.h"
+#include "shell/LineControl.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace FormKit;
+
+void PhonelstForm::setupUi(QMainWindow *window)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName("Phonelst");
+    window->setWindowTitle(QStringLiteral("Phone Number List"));
+    window->setWindowIcon(phoneListIcon());
+
+    central = new QWidget(window);
+    central->setObjectName("central");
+    central->setMinimumSize(pixels(5265), pixels(2985));
+    fillBackground(central, lightBlue);
+
+    // The line first, so the list drawn over its place keeps its frame.
+    Line1 = addLine(central, "Line1", 2640, 3000, 2640, 0);
+
+    Label1 = addLabel(central, "Label1", "Name", twips(840, 0, 855, 255), Look::Plain);
+    List1 = addList(central, "List1", twips(120, 240, 2535, 2205));
+    Command4 = addButton(central, "Command4", "&Add", twips(120, 2520, 735, 375));
+    Command5 = addButton(central, "Command5", "&Delete", twips(960, 2520, 735, 375));
+    Command6 = addButton(central, "Command6", "Cha&nge", twips(1800, 2520, 735, 375));
+    DialButton = addButton(central, "DialButton", "&Dial", twips(2760, 2520, 735, 375));
+    Command1 = addButton(central, "Command1", "&Ok", twips(3600, 2520, 735, 375));
+    Command2 = addButton(central, "Command2", "&Cancel", twips(4440, 2520, 735, 375));
+    List2 = addList(central, "List2", twips(2640, 240, 2535, 2205));
+    Label2 = addLabel(central, "Label2", "Phone Number", twips(3120, 0, 1815, 255), Look::Plain);
+    for (QLabel *label : {Label1, Label2})
+        label->setFont(sansFont(12));
+
+    window->setCentralWidget(central);
+
+    QMenuBar *bar = window->menuBar();
+    filemnu = addMenu(bar, "filemnu", "&File");
+    exitmnu = addItem(filemnu, "exitmnu", "E&xit");
+    Makechange = addMenu(bar, "Makechange", "Change &List");
+    ad = addItem(Makechange, "ad", "&Add Name and Number");
+    de = addItem(Makechange, "de", "&Delete Name and Number");
+    chnge = addItem(Makechange, "chnge", "&Change Name and/or Number");
+    helpmnu = addBarCommand(bar, "helpmnu", "&Help");
+
+    FormKit::setTabOrder(
+        {List1, Command4, Command5, Command6, DialButton, Command1, Command2, List2});
+    List1->setFocus();
+
+    // The client area, below the menu bar, opens at its place on the screen.
+    const QSize size = window->sizeHint();
+    const int menuHeight = bar->sizeHint().height();
+    window->setGeometry(QRect(QPoint(pixels(2940), pixels(2145) - menuHeight), size));
+}

@@ -1,0 +1,35 @@
+/*
+ * The main window's hold on its phone list window: at most one Phonelst
+ * exists. Opening it creates the window (which loads its lists) on the
+ * phone list of the working directory, or brings the open one to the front.
+ * Closing the window destroys it; the program's end takes an open one along.
+ */
+#pragma once
+
+#include "dialer/Phonelst.h"
+
+#include <QPointer>
+
+class HelpMessages;
+
+class PhonelstOpener
+{
+public:
+    PhonelstOpener(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+                   HelpMessages &help);
+    ~PhonelstOpener();
+    PhonelstOpener(const PhonelstOpener &) = delete;
+    PhonelstOpener &operator=(const PhonelstOpener &) = delete;
+
+    // Shows the window modeless.
+    void show();
+    // The open window, or null.
+    Phonelst *window() const { return m_window; }
+
+private:
+    const Services m_services;
+    PhonelstControls m_controls;
+    ModemDialer &m_dialer;
+    HelpMessages &m_help;
+    QPointer<Phonelst> m_window;
+};
