@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <ctime>
+
 class tst_DateTimeText : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private slots:
     void localeTextsReadBack_data();
     void localeTextsReadBack();
     void everyLocaleReadsBackWhatItWrites();
+    void daylightSavingGapMovesForward_data();
+    void daylightSavingGapMovesForward();
 
 private:
     static QDate zero() { return QDate(1899, 12, 30); }
@@ -367,6 +371,52 @@ void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
         }
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+void tst_DateTimeText::daylightSavingGapMovesForward_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QByteArray newYork("America/New_York");
+    QTest::newRow("skipped hour moves on by the gap")
+        << newYork << "3/8/2026 2:30 AM" << QDateTime(QDate(2026, 3, 8), QTime(3, 30));
+    QTest::newRow("first skipped second")
+        << newYork << "3/8/2026 2:00:00" << QDateTime(QDate(2026, 3, 8), QTime(3, 0));
+    QTest::newRow("last second before the gap")
+        << newYork << "3/8/2026 1:59:59 AM" << QDateTime(QDate(2026, 3, 8), QTime(1, 59, 59));
+    QTest::newRow("repeated hour reads as typed")
+        << newYork << "11/1/2026 1:30 AM" << QDateTime(QDate(2026, 11, 1), QTime(1, 30));
+    // Chile starts daylight saving at midnight: the date alone must still be a date.
+    QTest::newRow("date whose midnight is skipped") << QByteArray("America/Santiago") << "9/6/2026"
+                                                    << QDateTime(QDate(2026, 9, 6), QTime(1, 0));
+}
+
+void tst_DateTimeText::daylightSavingGapMovesForward()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+
+    // A wall time the clock skips is never a success with an invalid value.
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text);
+    QVERIFY(result.has_value());
+    QVERIFY(result->isValid());
+    QCOMPARE(result->date(), expected.date());
+    QCOMPARE(result->time(), expected.time());
 }
 
 QTEST_GUILESS_MAIN(tst_DateTimeText)

@@ -277,7 +277,21 @@ std::optional<QDateTime> textToDateTime(const QString &text)
     const auto value = readDateTime(text);
     if (!value)
         return std::nullopt;
-    return QDateTime(value->date, value->time);
+    const QDateTime local(value->date, value->time);
+    if (local.isValid())
+        return local;
+    // A wall time that the clock skips when daylight saving starts: read it with the offset in
+    // force before the jump, which lands as far past the jump as it was typed past its start
+    // (2:30 AM on the spring day is 3:30 AM), the moment the clock shows then.
+    const QDateTime dayBefore(value->date.addDays(-1), value->time);
+    if (!dayBefore.isValid())
+        return std::nullopt;
+    const QDateTime moved = QDateTime(value->date, value->time, Qt::UTC)
+                                .addSecs(-dayBefore.offsetFromUtc())
+                                .toLocalTime();
+    if (!moved.isValid())
+        return std::nullopt;
+    return moved;
 }
 
 std::optional<QTime> textToTimeOfDay(const QString &text)

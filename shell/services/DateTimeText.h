@@ -40,6 +40,8 @@ QString dateText(const QDate &date);
 // are ignored, so every text dateText and formatMediumTime write reads back under its locale.
 // A time alone carries zeroDate(); a date alone carries 00:00:00. A bare number such as "7"
 // or "730" is not a time and is refused, as is the empty text.
+// A local time that daylight saving skips moves forward by the gap (2:30 AM on the spring day
+// reads as 3:30 AM), so a reading that succeeds is always a valid date-time.
 std::optional<QDateTime> textToDateTime(const QString &text);
 // The same texts, keeping only the time of day.
 std::optional<QTime> textToTimeOfDay(const QString &text);
