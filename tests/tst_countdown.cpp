@@ -282,6 +282,10 @@ void tst_Countdown::emptiedFieldStopsWithOneMessage()
     rig.tick();
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{invalid});
     QCOMPARE(labelsWhileShowing, QStringList{"Time : 09:16 AM"});
+    // The tick that showed the box goes on afterwards: it must not step the time back to the
+    // minute it read before the box opened.
+    QCOMPARE(rig.form().Label3->text(), QStringLiteral("Time : 09:16 AM"));
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Time : 09:16 AM"));
     QCOMPARE(rig.window->countdown().runtimer, 0);
     QCOMPARE(rig.countdownFields(), QStringList({"0", "0", "", "59"}));
 

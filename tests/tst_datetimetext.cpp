@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <ctime>
+
 class tst_DateTimeText : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ private slots:
     void dateText();
     void dottedDateLocale();
     void pointTimeSeparatorLocale();
+    void localeTextsReadBack_data();
+    void localeTextsReadBack();
+    void everyLocaleReadsBackWhatItWrites();
+    void daylightSavingGapMovesForward_data();
+    void daylightSavingGapMovesForward();
 
 private:
     static QDate zero() { return QDate(1899, 12, 30); }
@@ -196,6 +203,7 @@ void tst_DateTimeText::textToDateTimeRefused_data()
     QTest::newRow("three-digit year") << "12/22/026";
     QTest::newRow("date without year") << "12/22";
     QTest::newRow("ISO with two-digit year") << "26-12-22";
+    QTest::newRow("digits this locale does not write") << QStringLiteral("\u0661/\u0665/26");
 }
 
 void tst_DateTimeText::textToDateTimeRefused()
@@ -275,6 +283,140 @@ void tst_DateTimeText::pointTimeSeparatorLocale()
     QVERIFY(date.has_value());
     QCOMPARE(date->date(), QDate(2026, 12, 22));
     QCOMPARE(date->time(), QTime(0, 0));
+}
+
+void tst_DateTimeText::localeTextsReadBack_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+
+    // The Persian AM word holds a zero-width non-joiner: "قبل‌ازظهر".
+    QTest::newRow("fa_IR: Medium time with the AM word")
+        << persian << QStringLiteral("07:30 \u0642\u0628\u0644\u200c\u0627\u0632\u0638\u0647\u0631")
+        << QDateTime(zero(), QTime(7, 30));
+    QTest::newRow("fa_AF: AM word typed without the joiner")
+        << QLocale(QLocale::Persian, QLocale::Afghanistan)
+        << QStringLiteral("07:30 \u0642\u0628\u0644\u0627\u0632\u0638\u0647\u0631")
+        << QDateTime(zero(), QTime(7, 30));
+    QTest::newRow("fa_IR: Persian digits in a date")
+        << persian << QStringLiteral("\u06f1\u06f9\u06f3\u06f0/\u06f1/\u06f2")
+        << QDateTime(QDate(1930, 1, 2), QTime(0, 0));
+    QTest::newRow("ar_EG: Arabic-Indic digits with right-to-left marks")
+        << arabic << QStringLiteral("\u0661\u200f/\u0661\u0662\u200f/\u0662\u0660\u0662\u0666")
+        << QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+    QTest::newRow("ar_EG: Arabic letter marks instead")
+        << arabic
+        << QStringLiteral("\u0662\u0662\u061c/\u0661\u0662\u061c/\u0662\u0660\u0662\u0666")
+        << QDateTime(QDate(2026, 12, 22), QTime(0, 0));
+    QTest::newRow("ar_EG: ASCII digits still read")
+        << arabic << "22/12/2026" << QDateTime(QDate(2026, 12, 22), QTime(0, 0));
+    QTest::newRow("ar_EG: native digits in a time")
+        << arabic << QStringLiteral("\u0667:\u0663\u0660") << QDateTime(zero(), QTime(7, 30));
+    // Chakma digits lie outside the Basic Multilingual Plane: two UTF-16 units each.
+    QTest::newRow("ccp_BD: digits beyond the BMP")
+        << QLocale(QLocale::Chakma, QLocale::Bangladesh)
+        << QStringLiteral("\U00011138\U00011138/\U00011137\U00011138/\U00011138\U0001113C")
+        << QDateTime(QDate(2026, 12, 22), QTime(0, 0));
+}
+
+void tst_DateTimeText::localeTextsReadBack()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+
+    QLocale::setDefault(locale);
+    const auto restore =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text);
+    QVERIFY(result.has_value());
+    QCOMPARE(result->date(), expected.date());
+    QCOMPARE(result->time(), expected.time());
+}
+
+void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
+{
+    // What a clock label or the change-date dialog shows must read back, whatever the system
+    // language: the alarm compares against the Medium time text, and the dialog offers the
+    // date text for editing. Dates stay within the two-digit-year window.
+    const auto restore =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const QList<QTime> times{QTime(0, 0), QTime(7, 30), QTime(12, 5), QTime(19, 45, 30),
+                             QTime(23, 59)};
+    const QList<QDate> dates{QDate(1930, 1, 1), QDate(1999, 7, 4), QDate(2000, 2, 29),
+                             QDate(2026, 12, 22), QDate(2029, 12, 31)};
+
+    QStringList failures;
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 100);
+    for (const QLocale &locale : locales) {
+        QLocale::setDefault(locale);
+        for (const QTime &time : times) {
+            const QString text = Conversions::formatMediumTime(time);
+            const std::optional<QTime> back = Conversions::textToTimeOfDay(text);
+            if (!back || back->hour() != time.hour() || back->minute() != time.minute())
+                failures << locale.name() + QStringLiteral(": time ") + text;
+        }
+        for (const QDate &date : dates) {
+            const QString text = Conversions::dateText(date);
+            const std::optional<QDateTime> back = Conversions::textToDateTime(text);
+            if (!back || back->date() != date)
+                failures << locale.name() + QStringLiteral(": date ") + text;
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+void tst_DateTimeText::daylightSavingGapMovesForward_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QByteArray newYork("America/New_York");
+    QTest::newRow("skipped hour moves on by the gap")
+        << newYork << "3/8/2026 2:30 AM" << QDateTime(QDate(2026, 3, 8), QTime(3, 30));
+    QTest::newRow("first skipped second")
+        << newYork << "3/8/2026 2:00:00" << QDateTime(QDate(2026, 3, 8), QTime(3, 0));
+    QTest::newRow("last second before the gap")
+        << newYork << "3/8/2026 1:59:59 AM" << QDateTime(QDate(2026, 3, 8), QTime(1, 59, 59));
+    QTest::newRow("repeated hour reads as typed")
+        << newYork << "11/1/2026 1:30 AM" << QDateTime(QDate(2026, 11, 1), QTime(1, 30));
+    // Chile starts daylight saving at midnight: the date alone must still be a date.
+    QTest::newRow("date whose midnight is skipped") << QByteArray("America/Santiago") << "9/6/2026"
+                                                    << QDateTime(QDate(2026, 9, 6), QTime(1, 0));
+}
+
+void tst_DateTimeText::daylightSavingGapMovesForward()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+
+    // A wall time the clock skips is never a success with an invalid value.
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text);
+    QVERIFY(result.has_value());
+    QVERIFY(result->isValid());
+    QCOMPARE(result->date(), expected.date());
+    QCOMPARE(result->time(), expected.time());
 }
 
 QTEST_GUILESS_MAIN(tst_DateTimeText)

@@ -66,6 +66,17 @@ void tst_NumberText::int16Accepted_data()
     QTest::newRow("bottom of range") << "-32768" << -32768;
     QTest::newRow("rounds into range: 32767.4") << "32767.4" << 32767;
     QTest::newRow("half to even stays in range: -32768.5") << "-32768.5" << -32768;
+    // The half is decided on the digits as typed, not on the nearest double.
+    QTest::newRow("just above the half rounds up") << "2.50000000000000000001" << 3;
+    QTest::newRow("just below the half rounds down") << "32767.4999999999999999" << 32767;
+    QTest::newRow("just below a negative half") << "-32768.4999999999999999" << -32768;
+    QTest::newRow("long exact half still goes to even") << "3.50000000000000000000" << 4;
+    QTest::newRow("half through an exponent") << "0.00045e4" << 4;
+    QTest::newRow("just above a half through an exponent") << "45000000000000000001e-19" << 5;
+    QTest::newRow("fraction pushed past the point") << "3.14159e2" << 314;
+    QTest::newRow("far below one is zero") << "9e-99999999999999999999" << 0;
+    QTest::newRow("zero with a huge exponent") << "0e99999999999999999999" << 0;
+    QTest::newRow("many leading zeros") << "0000000000000000000000012.5" << 12;
 }
 
 void tst_NumberText::int16Accepted()
@@ -103,6 +114,8 @@ void tst_NumberText::int16Refused_data()
     QTest::newRow("beyond double range") << "1e400";
     QTest::newRow("huge exponent") << "1e99999999999999999999";
     QTest::newRow("huge negative number") << "-1e300";
+    QTest::newRow("just above a half past the top") << "32767.50000000000000000001";
+    QTest::newRow("out of range only after the exponent") << "3.2768e4";
 }
 
 void tst_NumberText::int16Refused()

@@ -22,11 +22,15 @@ ClockTick::ClockTick(const Services &services, const ClockTickControls &controls
 
 void ClockTick::Timer1_Timer()
 {
-    const QString timeText = Conversions::formatMediumTime(m_services.clock.timeOfDay());
+    QString timeText = Conversions::formatMediumTime(m_services.clock.timeOfDay());
     if (m_parts.stopwatch.runstop == 1)
         m_parts.stopwatch.Stopwatch();
-    if (m_parts.countdown.runtimer == 1)
+    if (m_parts.countdown.runtimer == 1) {
         m_parts.countdown.Timerproc();
+        // Its message box may have held this tick while later ticks showed a newer time; the
+        // reading from before the box must not step the labels back.
+        timeText = Conversions::formatMediumTime(m_services.clock.timeOfDay());
+    }
     writeClockLabels(timeText);
     const CaptionSources sources{timeText,
                                  m_controls.Text1->text(),

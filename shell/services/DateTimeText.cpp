@@ -36,7 +36,7 @@ bool takeTimeSeparator(Cursor &cursor, const LocaleTexts &texts)
 // H:MM, H:MM:SS, either with an optional designator, or H with a designator.
 std::optional<QTime> readTime(QStringView text, const LocaleTexts &texts)
 {
-    Cursor cursor(text);
+    Cursor cursor(text, texts.zeroDigit);
     std::optional<bool> pm;
     if (texts.designatorFirst) {
         pm = takeDesignator(cursor, texts);
@@ -98,7 +98,8 @@ template <typename NameOf> std::optional<int> takeName(Cursor &cursor, int count
     int best = 0;
     qsizetype bestLength = 0;
     for (int i = 1; i <= count; ++i) {
-        for (const QString &name : nameOf(i)) {
+        for (const QString &fullName : nameOf(i)) {
+            const QString name = withoutFormatCharacters(fullName);
             if (name.size() > bestLength && cursor.rest().startsWith(name, Qt::CaseInsensitive)) {
                 best = i;
                 bestLength = name.size();
@@ -118,7 +119,7 @@ template <typename NameOf> std::optional<int> takeName(Cursor &cursor, int count
 std::optional<QDate> readDateWithFormat(QStringView text, const QString &format,
                                         const LocaleTexts &texts)
 {
-    Cursor cursor(text);
+    Cursor cursor(text, texts.zeroDigit);
     std::optional<int> day;
     std::optional<int> month;
     std::optional<int> year;
@@ -276,7 +277,21 @@ std::optional<QDateTime> textToDateTime(const QString &text)
     const auto value = readDateTime(text);
     if (!value)
         return std::nullopt;
-    return QDateTime(value->date, value->time);
+    const QDateTime local(value->date, value->time);
+    if (local.isValid())
+        return local;
+    // A wall time that the clock skips when daylight saving starts: read it with the offset in
+    // force before the jump, which lands as far past the jump as it was typed past its start
+    // (2:30 AM on the spring day is 3:30 AM), the moment the clock shows then.
+    const QDateTime dayBefore(value->date.addDays(-1), value->time);
+    if (!dayBefore.isValid())
+        return std::nullopt;
+    const QDateTime moved = QDateTime(value->date, value->time, Qt::UTC)
+                                .addSecs(-dayBefore.offsetFromUtc())
+                                .toLocalTime();
+    if (!moved.isValid())
+        return std::nullopt;
+    return moved;
 }
 
 std::optional<QTime> textToTimeOfDay(const QString &text)

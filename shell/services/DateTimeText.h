@@ -36,8 +36,12 @@ QString dateText(const QDate &date);
 // is the locale's AM/PM text or AM, PM, A, P in any case, with or without a blank before it.
 // Dates follow the locale's short date format with a two- or four-digit year (00..29 meaning
 // 2000..2029, 30..99 meaning 1930..1999), or ISO yyyy-MM-dd.
+// Digits are ASCII or the locale's own (١٢/٢٢/٢٠٢٦), and invisible direction marks and joiners
+// are ignored, so every text dateText and formatMediumTime write reads back under its locale.
 // A time alone carries zeroDate(); a date alone carries 00:00:00. A bare number such as "7"
 // or "730" is not a time and is refused, as is the empty text.
+// A local time that daylight saving skips moves forward by the gap (2:30 AM on the spring day
+// reads as 3:30 AM), so a reading that succeeds is always a valid date-time.
 std::optional<QDateTime> textToDateTime(const QString &text);
 // The same texts, keeping only the time of day.
 std::optional<QTime> textToTimeOfDay(const QString &text);

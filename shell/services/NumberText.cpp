@@ -19,36 +19,27 @@ using namespace TextReading;
 
 namespace {
 
-// Whether "intPart.fracPart" times 10^exponent is below one, for telling an underflow from an
-// overflow once the conversion has reported one of them.
-bool isBelowOne(const QByteArray &intPart, const QByteArray &fracPart, long long exponent)
+// A number as typed: sign, the digits before and after the point, and the exponent, saturated
+// far beyond any exponent that could matter.
+struct DecimalText
 {
-    qsizetype leading = 0;
-    while (leading < intPart.size() && intPart.at(leading) == '0')
-        ++leading;
-    long long order;
-    if (leading < intPart.size()) {
-        order = static_cast<long long>(intPart.size() - leading) + exponent;
-    } else {
-        qsizetype zeros = 0;
-        while (zeros < fracPart.size() && fracPart.at(zeros) == '0')
-            ++zeros;
-        order = exponent - static_cast<long long>(zeros);
-    }
-    return order <= 0;
-}
+    bool negative = false;
+    QByteArray intPart;
+    QByteArray fracPart;
+    long long exponent = 0;
+};
 
-std::optional<double> readNumber(const QString &text)
+std::optional<DecimalText> readDecimalText(const QString &text)
 {
     const QLocale locale;
     const QString decimalPoint = locale.decimalPoint();
     const QString negativeSign = locale.negativeSign();
     const QString positiveSign = locale.positiveSign();
 
+    DecimalText number;
     Cursor cursor(trimBlanks(text));
-    bool negative = false;
     if (cursor.take(u'-') || cursor.take(negativeSign))
-        negative = true;
+        number.negative = true;
     else if (!cursor.take(u'+'))
         cursor.take(positiveSign);
 
@@ -61,68 +52,114 @@ std::optional<double> readNumber(const QString &text)
         return digits;
     };
 
-    const QByteArray intPart = takeDigits();
-    QByteArray fracPart;
+    number.intPart = takeDigits();
     if (cursor.take(u'.') || cursor.take(decimalPoint))
-        fracPart = takeDigits();
-    if (intPart.isEmpty() && fracPart.isEmpty())
+        number.fracPart = takeDigits();
+    if (number.intPart.isEmpty() && number.fracPart.isEmpty())
         return std::nullopt;
 
-    bool negativeExponent = false;
-    QByteArray expPart;
     if (cursor.take(u'e')) {
+        bool negativeExponent = false;
         if (cursor.take(u'-'))
             negativeExponent = true;
         else
             cursor.take(u'+');
-        expPart = takeDigits();
+        const QByteArray expPart = takeDigits();
         if (expPart.isEmpty())
             return std::nullopt;
+        for (const char digit : expPart)
+            number.exponent = std::min(number.exponent * 10 + (digit - '0'), 1'000'000'000LL);
+        if (negativeExponent)
+            number.exponent = -number.exponent;
     }
     if (!cursor.atEnd())
         return std::nullopt;
+    return number;
+}
+
+// The significant digits without leading zeros, and where the point falls among them: the
+// value is 0.digits times 10^pointAt. Empty digits mean zero.
+struct Significand
+{
+    QByteArray digits;
+    long long pointAt = 0;
+};
+
+Significand significand(const DecimalText &number)
+{
+    QByteArray digits = number.intPart + number.fracPart;
+    long long pointAt = number.intPart.size() + number.exponent;
+    qsizetype leading = 0;
+    while (leading < digits.size() && digits.at(leading) == '0')
+        ++leading;
+    digits.remove(0, leading);
+    pointAt -= leading;
+    while (!digits.isEmpty() && digits.back() == '0')
+        digits.chop(1);
+    return {digits, pointAt};
+}
+
+std::optional<double> toDouble(const DecimalText &number)
+{
+    const Significand sig = significand(number);
+    if (sig.digits.isEmpty())
+        return number.negative ? -0.0 : 0.0;
+    // Beyond these orders no double holds the value: infinity above, zero below.
+    if (sig.pointAt > 400)
+        return std::nullopt;
+    if (sig.pointAt < -400)
+        return number.negative ? -0.0 : 0.0;
 
     QByteArray canonical;
-    if (negative)
+    if (number.negative)
         canonical += '-';
-    canonical += intPart.isEmpty() ? QByteArray("0") : intPart;
-    if (!fracPart.isEmpty())
-        canonical += '.' + fracPart;
-    if (!expPart.isEmpty())
-        canonical += (negativeExponent ? "e-" : "e") + expPart;
+    canonical += "0." + sig.digits + 'e' + QByteArray::number(sig.pointAt);
 
     // std::from_chars ignores the C library locale, which Qt sets from the system.
     double value = 0.0;
     const char *const first = canonical.constData();
     const char *const last = first + canonical.size();
     const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range) {
-        // Saturate the exponent: only its rough size matters here.
-        long long exponent = 0;
-        for (const char digit : expPart) {
-            exponent = std::min(exponent * 10 + (digit - '0'), 1'000'000'000LL);
-        }
-        if (negativeExponent)
-            exponent = -exponent;
-        if (!isBelowOne(intPart, fracPart, exponent))
-            return std::nullopt;
-        // Too small to represent: the nearest double is zero.
-        return negative ? -0.0 : 0.0;
-    }
+    if (error == std::errc::result_out_of_range && sig.pointAt < 0)
+        return number.negative ? -0.0 : 0.0;
     if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
-double roundHalfToEven(double value)
+// Rounds on the digits themselves, so that a text a hair above or below the half is never
+// taken for the half by a double; only an exact half goes to the even neighbour.
+std::optional<std::int16_t> toInt16(const DecimalText &number)
 {
-    const double lower = std::floor(value);
-    const double fraction = value - lower;
-    if (fraction > 0.5)
-        return lower + 1.0;
-    if (fraction < 0.5)
-        return lower;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    const Significand sig = significand(number);
+    if (sig.digits.isEmpty())
+        return std::int16_t(0);
+    // Six integer digits or more are out of range whatever the fraction does.
+    if (sig.pointAt > 5)
+        return std::nullopt;
+
+    long long whole = 0;
+    QByteArrayView fraction(sig.digits);
+    if (sig.pointAt > 0) {
+        for (qsizetype i = 0; i < sig.pointAt; ++i)
+            whole = whole * 10 + (i < sig.digits.size() ? sig.digits.at(i) - '0' : 0);
+        fraction = fraction.sliced(std::min<qsizetype>(sig.pointAt, fraction.size()));
+    }
+    // With the point ahead of the digits the fraction is below a tenth: it rounds down.
+    if (sig.pointAt >= 0 && !fraction.isEmpty()) {
+        // Trailing zeros are gone, so any digit after a 5 puts the fraction above the half.
+        const char first = fraction.front();
+        const bool aboveHalf = first > '5' || (first == '5' && fraction.size() > 1);
+        const bool exactHalf = first == '5' && fraction.size() == 1;
+        if (aboveHalf || (exactHalf && whole % 2 != 0))
+            ++whole;
+    }
+    if (number.negative)
+        whole = -whole;
+    if (whole < std::numeric_limits<std::int16_t>::min() ||
+        whole > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(whole);
 }
 
 } // namespace
@@ -131,20 +168,14 @@ namespace Conversions {
 
 std::optional<std::int16_t> textToInt16(const QString &text)
 {
-    const auto value = readNumber(text);
-    // Range first, so that a huge value never reaches the integer conversion.
-    if (!value || !(*value > -32769.0 && *value < 32768.0))
-        return std::nullopt;
-    const double rounded = roundHalfToEven(*value);
-    if (rounded < std::numeric_limits<std::int16_t>::min() ||
-        rounded > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
+    const auto number = readDecimalText(text);
+    return number ? toInt16(*number) : std::nullopt;
 }
 
 std::optional<double> textToNumber(const QString &text)
 {
-    return readNumber(text);
+    const auto number = readDecimalText(text);
+    return number ? toDouble(*number) : std::nullopt;
 }
 
 QString intToText(std::int64_t value)

@@ -1,6 +1,8 @@
 /*
  * The computer's clock. The timing code reads it to the second and measures
- * every span against it; the clock dialogs set it. Tests hand in a fake.
+ * every span against it, as the seconds between two instants, so that a
+ * daylight-saving change moves no span; the clock dialogs set it. Tests hand
+ * in a fake.
  */
 #pragma once
 
@@ -22,11 +24,14 @@ public:
     // Sets the date and keeps the time of day; false with a reason when the system refuses.
     virtual bool setDate(const QDate &date, QString *error) = 0;
 
-    // Present date and time to the second.
+    // Present date and time to the second. It stays the same instant as the reading: a
+    // date-time rebuilt from its wall-clock fields would be ambiguous in the hour that repeats
+    // when daylight saving ends, and every span is measured between two of these.
     QDateTime now() const
     {
         const QDateTime precise = nowPrecise();
-        return QDateTime(precise.date(), wholeSeconds(precise.time()));
+        const qint64 intoSecond = precise.toMSecsSinceEpoch() % 1000;
+        return precise.addMSecs(-(intoSecond < 0 ? intoSecond + 1000 : intoSecond));
     }
     // Present date, at 00:00:00.
     QDate today() const { return nowPrecise().date(); }

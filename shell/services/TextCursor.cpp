@@ -30,11 +30,16 @@ LocaleTexts::LocaleTexts()
          {std::pair{locale.amText(), false}, std::pair{locale.pmText(), true},
           std::pair{QStringLiteral("AM"), false}, std::pair{QStringLiteral("PM"), true},
           std::pair{QStringLiteral("A"), false}, std::pair{QStringLiteral("P"), true}}) {
-        if (!text.isEmpty())
-            designators.append({text, pm});
+        const QString bare = withoutFormatCharacters(text);
+        if (!bare.isEmpty())
+            designators.append({bare, pm});
     }
     std::stable_sort(designators.begin(), designators.end(),
                      [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    if (zero.size() == 1)
+        zeroDigit = zero.front();
 
     const QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
     designatorFirst = timeFormat.startsWith(u'a', Qt::CaseInsensitive);

@@ -31,16 +31,20 @@ inline bool isAsciiDigit(QChar c)
 // The text without the blanks and tabs around it.
 QStringView trimBlanks(QStringView text);
 
-// Some locales put invisible direction marks into their date format; nobody types them, so
-// they are dropped from the format and from the text alike.
+// Some locales put invisible direction marks into their date format (U+200F, U+061C), and the
+// Persian AM/PM words hold a zero-width non-joiner. A user may or may not type them, so they
+// are dropped from the typed text and from every locale text it is compared with alike.
 QString withoutFormatCharacters(QStringView text);
 
 // A read position in a text, with the small steps every reader needs.
 class Cursor
 {
 public:
-    explicit Cursor(QStringView text)
+    // Digits are ASCII, and also the ten that start at nativeZero when the locale writes its
+    // own (Arabic-Indic, Devanagari, Chakma and others).
+    explicit Cursor(QStringView text, char32_t nativeZero = U'0')
         : m_text(text)
+        , m_nativeZero(nativeZero)
     {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
@@ -70,7 +74,7 @@ public:
         return true;
     }
 
-    // Up to maxDigits ASCII digits; the caller checks what follows them.
+    // Up to maxDigits digits; the caller checks what follows them.
     struct Number
     {
         int value = 0;
@@ -79,10 +83,13 @@ public:
     std::optional<Number> digits(int maxDigits)
     {
         Number number;
-        while (number.digits < maxDigits && !atEnd() && isAsciiDigit(peek())) {
-            number.value = number.value * 10 + (peek().unicode() - u'0');
+        while (number.digits < maxDigits) {
+            const auto digit = digitHere();
+            if (!digit)
+                break;
+            number.value = number.value * 10 + digit->value;
             ++number.digits;
-            ++m_pos;
+            m_pos += digit->units;
         }
         if (number.digits == 0)
             return std::nullopt;
@@ -90,7 +97,32 @@ public:
     }
 
 private:
+    struct Digit
+    {
+        int value;
+        qsizetype units; // UTF-16 code units the digit takes
+    };
+    std::optional<Digit> digitHere() const
+    {
+        if (atEnd())
+            return std::nullopt;
+        const QChar c = peek();
+        if (isAsciiDigit(c))
+            return Digit{c.unicode() - u'0', 1};
+        char32_t code = c.unicode();
+        qsizetype units = 1;
+        if (c.isHighSurrogate() && m_pos + 1 < m_text.size() &&
+            m_text.at(m_pos + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, m_text.at(m_pos + 1));
+            units = 2;
+        }
+        if (code >= m_nativeZero && code - m_nativeZero < 10)
+            return Digit{static_cast<int>(code - m_nativeZero), units};
+        return std::nullopt;
+    }
+
     QStringView m_text;
+    char32_t m_nativeZero;
     qsizetype m_pos = 0;
 };
 
@@ -104,6 +136,8 @@ struct LocaleTexts
     QList<QChar> timeSeparators{u':'};
     bool designatorFirst = false;
     QString dateFormat;
+    // The first of the locale's own ten digits; U'0' where it writes ASCII digits.
+    char32_t zeroDigit = U'0';
 
     LocaleTexts();
 };

@@ -12,7 +12,7 @@ bool FakeClock::setTimeOfDay(const QTime &time, QString *error)
             *error = QStringLiteral("refused by the fake clock");
         return false;
     }
-    m_now = QDateTime(m_now.date(), time);
+    m_now.setTime(time); // in the clock's own zone
     return true;
 }
 
@@ -24,6 +24,6 @@ bool FakeClock::setDate(const QDate &date, QString *error)
             *error = QStringLiteral("refused by the fake clock");
         return false;
     }
-    m_now = QDateTime(date, m_now.time());
+    m_now.setDate(date);
     return true;
 }

@@ -1,6 +1,9 @@
 /*
  * A system clock that stands still until a test moves it. Setting it records
  * the request (and can be told to refuse), so no test ever reaches the real clock.
+ * It holds an instant: in local time, or in the time zone of the date-time it is
+ * started or set with, so that a test can run it through a daylight-saving change.
+ * Moving it on moves the instant; setting the time or date keeps its zone.
  */
 #pragma once
 
