@@ -66,6 +66,7 @@ private slots:
     void timeCallStartsStopwatchOnceDialed_data();
     void timeCallStartsStopwatchOnceDialed();
     void comm1IsReadAtEachDial();
+    void vanishedPortLeavesCancelWorking_data();
     void vanishedPortLeavesCancelWorking();
     void programEndHangsUpAndLeavesWait_data();
     void programEndHangsUpAndLeavesWait();
@@ -262,11 +263,27 @@ void tst_SerialDial::comm1IsReadAtEachDial()
              second.devicePath());
 }
 
+void tst_SerialDial::vanishedPortLeavesCancelWorking_data()
+{
+    QTest::addColumn<bool>("hungUp");
+    QTest::newRow("far side gone") << false;
+    QTest::newRow("device hung up, as when unplugged") << true;
+}
+
 void tst_SerialDial::vanishedPortLeavesCancelWorking()
 {
+    QFETCH(bool, hungUp);
     ScriptedModem modem;
     ModemRig rig(modem.devicePath());
-    modem.whenReceived(";\r", {}, [&modem] { modem.vanish(); });
+    bool gone = true;
+    modem.whenReceived(";\r", {}, [&] {
+        if (hungUp)
+            gone = modem.hangUp();
+        else
+            modem.vanish();
+        if (!gone)
+            rig.clickCancelSoon();
+    });
     // Once the port has noticed, the user gives up.
     QTimer poll;
     poll.setInterval(5);
@@ -278,7 +295,10 @@ void tst_SerialDial::vanishedPortLeavesCancelWorking()
     });
     poll.start();
 
-    QVERIFY(rig.dial(QStringLiteral("555-1234")));
+    const bool ended = rig.dial(QStringLiteral("555-1234"));
+    if (!gone)
+        QSKIP("only root may hang up a terminal");
+    QVERIFY(ended);
     QVERIFY(rig.dialogs.shown.isEmpty());
     checkIdle(rig, QStringLiteral("555-1234"));
 

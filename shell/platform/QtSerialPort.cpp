@@ -85,10 +85,13 @@ bool QtSerialPort::isOpen() const
 
 void QtSerialPort::onError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ResourceError || m_opening || !m_port.isOpen())
+    // A device that has gone (a USB modem pulled out) makes every read fail
+    // at once, reported as a resource or a read error depending on what the
+    // system said last. Its descriptor can only fail again, so the port lets
+    // it go; later, not here, since the port may be inside its own read handler.
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    if (!gone || m_opening || !m_port.isOpen())
         return;
-    // The device has gone and its descriptor can only fail again, so the port
-    // lets it go. Later, not here: the port may be inside its own read handler.
     const int opening = m_openings;
     QMetaObject::invokeMethod(
         &m_port,

@@ -6,7 +6,8 @@
  * Sending does not wait for the event loop: the bytes are handed to the
  * device at once, so a hang-up that is followed by closing the port still
  * reaches the modem. A device that goes away while open (a USB modem pulled
- * out) closes the port; every later operation is then a harmless no-op.
+ * out) closes the port, so it cannot keep waking the event loop; every later
+ * operation is then a harmless no-op.
  */
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -78,6 +79,11 @@ QByteArray ScriptedModem::received()
     if (m_master >= 0)
         readFromProgram();
     return m_received;
+}
+
+bool ScriptedModem::hangUp()
+{
+    return m_slave >= 0 && ::ioctl(m_slave, TIOCVHANGUP) == 0;
 }
 
 void ScriptedModem::readFromProgram()

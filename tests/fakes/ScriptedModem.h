@@ -40,8 +40,11 @@ public:
     void send(const QByteArrayList &pieces);
     // True when every piece has been sent and taken by the port.
     bool delivered() const;
-    // The device disappears, as a USB modem does when it is pulled out.
+    // The device disappears: the far side of the terminal is gone.
     void vanish();
+    // The terminal is hung up under every program that has it open, as the
+    // kernel does to a USB modem's device when it is pulled out. Needs root.
+    bool hangUp();
 
 signals:
     void bytesReceived();
