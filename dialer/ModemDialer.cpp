@@ -1,5 +1,29 @@
 #include "dialer/ModemDialer.h"
 
+#include "dialer/DialRules.h"
+#include "shell/services/Beeper.h"
+#include "shell/services/DialogService.h"
+#include "shell/services/EventLoop.h"
+#include "shell/services/SerialPort.h"
+#include "timing/StopwatchTimer.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString noNumberText = QStringLiteral("No phone number, try again!");
+const QString notValidText = QStringLiteral("Not a valid phone number, try again!");
+const QString portText =
+    QStringLiteral("COM1: not available. Change the CommPort property to another port.");
+const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
+
+const QByteArray escapeBytes = QByteArrayLiteral("+++");
+const QByteArray hangUpBytes = QByteArrayLiteral("ATH\r");
+
+} // namespace
+
 ModemDialer::ModemDialer(const Services &services, const DialerControls &controls,
                          StopwatchTimer &stopwatch)
     : m_services(services)
@@ -7,15 +31,134 @@ ModemDialer::ModemDialer(const Services &services, const DialerControls &control
     , m_stopwatch(stopwatch)
 {}
 
-void ModemDialer::DialB() {}
+void ModemDialer::DialB()
+{
+    if (m_dialing) {
+        // The phone list has already put its number into Text5; the dial in
+        // progress gets its display back and the new one is told the port is taken.
+        m_controls.Text5->setText(m_dialingText);
+        m_services.dialogs.messageBox(portText, MbOk);
+        return;
+    }
+
+    Number = m_controls.Text5->text();
+    if (Number.isEmpty()) {
+        m_services.dialogs.messageBox(noNumberText, MbOk);
+        return;
+    }
+    showCancelButton();
+    if (!isDialableNumber(Number)) {
+        showDialButton();
+        m_services.dialogs.messageBox(notValidText, MbOk);
+        return;
+    }
+
+    m_savedText = m_controls.Text5->text();
+    m_dialingText = QStringLiteral("Dialing") + Number;
+    m_controls.Text5->setText(m_dialingText);
+    m_dialing = true;
+    m_endedWhileDialing = false;
+    Dialproc(Number);
+    restoreWindow();
+}
 
 void ModemDialer::DialButton_Click()
 {
     DialB();
 }
 
-void ModemDialer::CancelButton_Click() {}
+void ModemDialer::CancelButton_Click()
+{
+    CancelFlag = true;
+    m_controls.CancelButton->setEnabled(false);
+    m_controls.CancelButton->setVisible(false);
+    m_controls.DialButton->setEnabled(true);
+    m_controls.DialButton->setVisible(true);
+    m_services.serial.output(escapeBytes);
+}
 
-void ModemDialer::endOfProgram() {}
+void ModemDialer::endOfProgram()
+{
+    if (!m_dialing || m_endedWhileDialing)
+        return;
+    m_endedWhileDialing = true;
+    hangUp();
+    restoreWindow();
+}
 
-void ModemDialer::Dialproc(const QString &) {}
+void ModemDialer::Dialproc(const QString &number)
+{
+    const QByteArray command = dialCommand(number);
+    SerialPort &port = m_services.serial;
+
+    // Past the opening, a failing step is skipped and the attempt goes on.
+    if (!port.open()) {
+        m_services.dialogs.messageBox(portText, MbOk);
+        return;
+    }
+    port.discardInput();
+    port.output(command);
+    if (m_controls.Check1->isChecked()) {
+        m_stopwatch.Command5_Click();
+        m_stopwatch.Command2_Click();
+    }
+
+    m_answer.clear();
+    for (;;) {
+        m_services.events.waitForEvents();
+        if (programEnded())
+            return;
+        if (port.inBufferCount() != 0 && m_answer.add(port.input())) {
+            m_services.beeper.beep();
+            m_services.dialogs.messageBox(pickUpText, MbOk);
+            if (programEnded())
+                return;
+            break;
+        }
+        if (CancelFlag) {
+            CancelFlag = false;
+            port.output(escapeBytes);
+            break;
+        }
+    }
+    hangUp();
+}
+
+void ModemDialer::showDialButton()
+{
+    m_controls.DialButton->setEnabled(true);
+    m_controls.DialButton->setVisible(true);
+    m_controls.CancelButton->setVisible(false);
+    m_controls.CancelButton->setEnabled(false);
+}
+
+void ModemDialer::showCancelButton()
+{
+    m_controls.DialButton->setEnabled(false);
+    m_controls.DialButton->setVisible(false);
+    m_controls.CancelButton->setVisible(true);
+    m_controls.CancelButton->setEnabled(true);
+}
+
+void ModemDialer::hangUp()
+{
+    m_services.serial.output(hangUpBytes);
+    m_services.serial.close();
+}
+
+void ModemDialer::restoreWindow()
+{
+    if (!m_dialing)
+        return;
+    m_dialing = false;
+    showDialButton();
+    m_controls.Text5->setText(m_savedText);
+}
+
+bool ModemDialer::programEnded()
+{
+    // The end may come without a word to the dialer; it still hangs up.
+    if (m_services.events.ended())
+        endOfProgram();
+    return m_endedWhileDialing;
+}

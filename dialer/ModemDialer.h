@@ -4,9 +4,18 @@
  * the event loop, for the modem's "OK" or a cancel. The phone list window
  * calls DialB after it has put its number into Text5; "Time Call" starts the
  * stopwatch through its own button handlers.
+ *
+ * The wait sleeps in the event loop until something happens (the modem
+ * speaks, a button is pressed, the clock ticks), so a dial that waits for a
+ * silent modem costs no processor time. Only one dial runs at a time: a
+ * second one, started from the phone list while the first waits, is refused
+ * as the busy port it is, and the first keeps its Cancel button and its
+ * Text5. When the program ends during a dial, endOfProgram hangs the modem
+ * up and closes the port, and the waiting loop leaves without doing more.
  */
 #pragma once
 
+#include "dialer/ModemAnswer.h"
 #include "shell/services/Services.h"
 
 #include <QString>
@@ -36,20 +45,33 @@ public:
     void DialB();
     void DialButton_Click();
     void CancelButton_Click();
-    // The program is ending: a dial in progress hangs up ("ATH" + CR) and closes the port.
+    // The program is ending: a dial in progress hangs up ("ATH" + CR), closes the port and
+    // puts the number back into Text5 at once, so whatever is saved at the end is the number.
     void endOfProgram();
 
-    // True while a dial attempt has the port.
+    // True from the moment a checked number is shown as "Dialing..." until the window is
+    // restored; DialB refuses to start another attempt meanwhile.
     bool dialing() const { return m_dialing; }
+    // What the wait keeps of the modem's answer between pieces.
+    const ModemAnswer &answer() const { return m_answer; }
 
     QString Number;
     bool CancelFlag = false;
 
 private:
     void Dialproc(const QString &number);
+    void showDialButton();
+    void showCancelButton();
+    void hangUp();
+    void restoreWindow();
+    bool programEnded();
 
     const Services &m_services;
     DialerControls m_controls;
     StopwatchTimer &m_stopwatch;
+    ModemAnswer m_answer;
+    QString m_savedText;
+    QString m_dialingText;
     bool m_dialing = false;
+    bool m_endedWhileDialing = false;
 };

@@ -101,17 +101,6 @@ QList<Record> decodeAll(QByteArrayView bytes)
     return records;
 }
 
-bool isValidNumber(const QString &number)
-{
-    for (const QChar c : number) {
-        const char16_t u = c.unicode();
-        const bool digit = u >= u'0' && u <= u'9';
-        if (!digit && u != u'-' && u != u'(' && u != u')' && u != u' ')
-            return false;
-    }
-    return true;
-}
-
 QString trimBlanks(const QString &text)
 {
     qsizetype first = 0;

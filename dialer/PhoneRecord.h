@@ -45,9 +45,6 @@ Record decode(QByteArrayView bytes);
 qsizetype countIn(qint64 length);
 QList<Record> decodeAll(QByteArrayView bytes);
 
-// Every character a decimal digit 0 to 9 or one of "-", "(", ")" and the blank.
-bool isValidNumber(const QString &number);
-
 // Removes blanks (only blanks) at both ends.
 QString trimBlanks(const QString &text);
 

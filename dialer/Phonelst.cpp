@@ -1,5 +1,6 @@
 #include "dialer/Phonelst.h"
 
+#include "dialer/DialRules.h"
 #include "dialer/ModemDialer.h"
 #include "help/HelpMessages.h"
 #include "shell/services/DialogService.h"
@@ -217,7 +218,7 @@ QString Phonelst::askNumber(const QString &title, const QString &defaultText,
             message(cancelledText);
             return {};
         }
-        if (PhoneRecord::isValidNumber(number))
+        if (isDialableNumber(number))
             return number;
         message(invalidNumberText);
     }

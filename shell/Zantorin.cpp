@@ -100,6 +100,8 @@ void Zantorin::Form_Unload()
     // The program may have ended while the question waited (a signal, the session's end).
     if (m_ended)
         return;
+    // A dial under way hangs up first, so the number box shows the number, not "Dialing".
+    m_dialer.endOfProgram();
     if (answer == IdNo)
         saveDefaults();
     else if (answer == IdYes)
@@ -112,15 +114,14 @@ void Zantorin::exit_Click()
     if (m_ended || m_asking)
         return;
     const int answer = askQuit(MbYesNoCancel);
-    if (m_ended)
+    if (m_ended || answer == IdCancel)
         return;
+    m_dialer.endOfProgram();
     if (answer == IdNo) {
         saveDefaults();
         endProgram();
         return;
     }
-    if (answer == IdCancel)
-        return;
     if (answer == IdYes) {
         saveCurrent();
         endProgram();

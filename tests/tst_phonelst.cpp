@@ -622,8 +622,11 @@ void tst_Phonelst::okPassesTrimmedNumberAndCloses()
 {
     QFETCH(QString, command);
     writeList(records({{"Amy", "  555-1234"}}));
-    // Should the dial go out, the modem answers at once.
-    m_rig->serial.pending = {"OK\r\n"};
+    // Should the dial go out, the modem answers it at once.
+    m_rig->serial.onOutput = [this](const QByteArray &bytes) {
+        if (bytes.startsWith("ATDT"))
+            m_rig->serial.pending = {"OK\r\n"};
+    };
     Phonelst *window = open();
     QVERIFY(window);
     clickLine(window->form().List1, 0);
@@ -645,7 +648,6 @@ void tst_Phonelst::placeholderReachesText5ThroughOk()
     // Dialing it from the main window is refused by the number check.
     m_rig->form().DialButton->click();
     QCOMPARE(m_rig->serial.sent, QByteArray());
-    QEXPECT_FAIL("", "the check comes with the modem dialer", Continue);
     QCOMPARE(m_rig->dialogs.messageTexts(), QStringList{"Not a valid phone number, try again!"});
 }
 
@@ -659,7 +661,6 @@ void tst_Phonelst::placeholderIsRefusedWhenDialed()
     QCOMPARE(m_rig->serial.opens, 0);
     QCOMPARE(m_rig->serial.sent, QByteArray());
     QVERIFY(!window->isVisible());
-    QEXPECT_FAIL("", "the check comes with the modem dialer", Continue);
     QCOMPARE(m_rig->dialogs.messageTexts(), QStringList{"Not a valid phone number, try again!"});
 }
 

@@ -20,8 +20,6 @@ private slots:
     void decodeSplitsNameAndNumber();
     void countIn_data();
     void countIn();
-    void isValidNumber_data();
-    void isValidNumber();
     void trimBlanks_data();
     void trimBlanks();
 };
@@ -134,32 +132,6 @@ void tst_PhoneRecord::countIn()
     QCOMPARE(PhoneRecord::countIn(bytes), records);
     const QList<PhoneRecord::Record> all = PhoneRecord::decodeAll(QByteArray(bytes, 'a'));
     QCOMPARE(all.size(), records);
-}
-
-void tst_PhoneRecord::isValidNumber_data()
-{
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("digits and hyphen") << QStringLiteral("555-1234") << true;
-    QTest::newRow("parentheses and blanks") << QStringLiteral("(555) 123-4567") << true;
-    QTest::newRow("blanks only") << QStringLiteral("   ") << true;
-    QTest::newRow("longer than a field") << QString(40, u'9') << true;
-    QTest::newRow("placeholder") << PhoneRecord::trimBlanks(QStringLiteral("No Numbers")) << false;
-    QTest::newRow("period") << QStringLiteral("555.1234") << false;
-    QTest::newRow("comma") << QStringLiteral("555,1234") << false;
-    QTest::newRow("plus") << QStringLiteral("+1 555") << false;
-    QTest::newRow("asterisk") << QStringLiteral("*67 555") << false;
-    QTest::newRow("number sign") << QStringLiteral("555#") << false;
-    QTest::newRow("tab") << QStringLiteral("555\t1234") << false;
-    QTest::newRow("digit of another script") << QStringLiteral("555\u0661") << false;
-    QTest::newRow("full-width digit") << QStringLiteral("555\uFF11") << false;
-}
-
-void tst_PhoneRecord::isValidNumber()
-{
-    QFETCH(QString, number);
-    QFETCH(bool, valid);
-    QCOMPARE(PhoneRecord::isValidNumber(number), valid);
 }
 
 void tst_PhoneRecord::trimBlanks_data()

@@ -15,8 +15,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -71,6 +74,8 @@ private slots:
     void endClosesEveryWindow_data();
     void endClosesEveryWindow();
     void endWithoutQuestionSavesNothing();
+    void quitDuringDialSavesTheNumber_data();
+    void quitDuringDialSavesTheNumber();
 
     void activationRefreshesClock_data();
     void activationRefreshesClock();
@@ -200,6 +205,34 @@ void tst_ProgramLife::exitAsksOnceAndNothingRunsAfterTheEnd()
     rig.window->endProgram();
     QCOMPARE(rig.dialogs.messageCount(), 1);
     QCOMPARE(rig.events.ends, 1);
+}
+
+void tst_ProgramLife::quitDuringDialSavesTheNumber_data()
+{
+    QTest::addColumn<QuitPath>("path");
+    QTest::newRow("close box") << QuitPath::CloseBox;
+    QTest::newRow("Exit") << QuitPath::Exit;
+}
+
+void tst_ProgramLife::quitDuringDialSavesTheNumber()
+{
+    QFETCH(QuitPath, path);
+    TestRig rig;
+    rig.form().Text5->setText("555-1234");
+    // The modem stays silent; the user quits while the dial waits.
+    bool asked = false;
+    rig.events.onYield = [&] {
+        if (!std::exchange(asked, true)) {
+            rig.dialogs.messageAnswers = {IdYes};
+            quit(*rig.window, path);
+        }
+    };
+    rig.form().DialButton->click();
+
+    QVERIFY(rig.window->ended());
+    QVERIFY(rig.serial.sent.endsWith("ATH\r"));
+    QVERIFY(!rig.serial.isOpen());
+    QCOMPARE(rig.settings.read("Zantorin", "Startup", "Lastnum", {}), QStringLiteral("555-1234"));
 }
 
 void tst_ProgramLife::endClosesEveryWindow_data()

@@ -8,6 +8,14 @@ void QtEventLoop::yield()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void QtEventLoop::waitForEvents()
+{
+    // Once the program has ended nothing may run, and nothing may be waited for.
+    if (m_ended)
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void QtEventLoop::endProgram()
 {
     m_ended = true;

@@ -2,10 +2,18 @@
  * Comm1 on a real serial device through Qt SerialPort. Port 1 is /dev/ttyS0
  * unless the settings store names another device under section "Ports",
  * key "COM1"; the key is read at every opening and never written.
+ *
+ * Sending does not wait for the event loop: the bytes are handed to the
+ * device at once, so a hang-up that is followed by closing the port still
+ * reaches the modem. A device that goes away while open (a USB modem pulled
+ * out) closes the port, so it cannot keep waking the event loop; every later
+ * operation is then a harmless no-op.
  */
 #pragma once
 
 #include "shell/services/SerialPort.h"
+
+#include <QSerialPort>
 
 class SettingsStore;
 
@@ -23,6 +31,14 @@ public:
     void close() override;
     bool isOpen() const override;
 
+    // The device that port 1 names now.
+    QString deviceName() const;
+
 private:
+    void onError(QSerialPort::SerialPortError error);
+
     const SettingsStore &m_settings;
+    QSerialPort m_port;
+    bool m_opening = false;
+    int m_openings = 0;
 };

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// Records yields and the program end; a test may run code at each yield.
+// Records yields, waits and the program end; a test may run code at each of them
+// (a wait runs the same code as a yield, as if the awaited event had just arrived).
 class FakeEventLoop : public EventLoop
 {
 public:
@@ -14,9 +15,17 @@ public:
         if (onYield)
             onYield();
     }
+    void waitForEvents() override
+    {
+        ++waits;
+        if (onYield)
+            onYield();
+    }
     void endProgram() override { ++ends; }
+    bool ended() const override { return ends > 0; }
 
     int yields = 0;
+    int waits = 0;
     int ends = 0;
     std::function<void()> onYield;
 };

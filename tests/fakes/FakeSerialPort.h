@@ -4,6 +4,8 @@
 
 #include <QByteArrayList>
 
+#include <functional>
+
 // A port that records what is sent and hands out scripted pieces of input.
 class FakeSerialPort : public SerialPort
 {
@@ -24,6 +26,8 @@ public:
         if (m_open)
             sent += bytes;
         outputs.append(bytes);
+        if (onOutput)
+            onOutput(bytes);
     }
     int inBufferCount() override { return pending.isEmpty() ? 0 : int(pending.first().size()); }
     QByteArray input() override { return pending.isEmpty() ? QByteArray() : pending.takeFirst(); }
@@ -39,6 +43,8 @@ public:
     QByteArrayList pending;
     QByteArray sent;
     QByteArrayList outputs;
+    // Runs after each output, as the bytes are handed over.
+    std::function<void(const QByteArray &)> onOutput;
     int opens = 0;
     int discards = 0;
     int closes = 0;

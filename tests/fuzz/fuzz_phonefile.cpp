@@ -8,6 +8,7 @@
  * Built with the other fuzz targets and run for a bounded time by
  * scripts/fuzz.sh [seconds], starting from corpus/phonefile.
  */
+#include "dialer/DialRules.h"
 #include "dialer/PhoneFile.h"
 #include "dialer/PhoneRecord.h"
 
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(PhoneRecord::field(text).size() == PhoneRecord::fieldLength);
     const QString trimmed = PhoneRecord::trimBlanks(text);
     check(!trimmed.startsWith(u' ') && !trimmed.endsWith(u' '));
-    if (PhoneRecord::isValidNumber(text))
+    if (isDialableNumber(text))
         check(PhoneRecord::toWindows1252(text).size() == text.size());
     return 0;
 }

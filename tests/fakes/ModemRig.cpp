@@ -1,0 +1,43 @@
+#include "ModemRig.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+ModemRig::ModemRig(const QString &device)
+    : settings(configDir.path())
+    , serial(settings)
+    , services{dialogs, settings, clock, beeper, events, serial, help, notifier}
+{
+    pointComm1At(device);
+    window = std::make_unique<Zantorin>(services);
+    window->Timer1().stop();
+}
+
+void ModemRig::pointComm1At(const QString &device)
+{
+    settings.write(QStringLiteral("Zantorin"), QStringLiteral("Ports"), QStringLiteral("COM1"),
+                   device);
+}
+
+bool ModemRig::dial(const QString &number, int timeoutMs)
+{
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [this, &timedOut] {
+        if (dialer().dialing()) {
+            timedOut = true;
+            form().CancelButton->click();
+        }
+    });
+    deadline.start(timeoutMs);
+    form().Text5->setText(number);
+    form().DialButton->click();
+    return !timedOut;
+}
+
+void ModemRig::clickCancelSoon()
+{
+    QTimer::singleShot(0, form().CancelButton, [this] { form().CancelButton->click(); });
+}

@@ -1,0 +1,53 @@
+/*
+ * A main window that dials through the real serial port class and waits in
+ * the real event loop, with fakes for everything else (the clock, the
+ * dialogs, the beep) and a settings store in a temporary directory whose
+ * Ports/COM1 names the device under test: a ScriptedModem's terminal or a
+ * software modem's device.
+ */
+#pragma once
+
+#include "FakeBeeper.h"
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "FakeHelpViewer.h"
+#include "FakeNotifier.h"
+
+#include "shell/Zantorin.h"
+#include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/QtEventLoop.h"
+#include "shell/platform/QtSerialPort.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ModemRig
+{
+public:
+    explicit ModemRig(const QString &device);
+
+    // Writes Ports/COM1, as a user does in the settings file.
+    void pointComm1At(const QString &device);
+
+    // Puts the number into Text5 and presses Dial; returns when the attempt is over.
+    // An attempt still waiting after timeoutMs is cancelled, and dial() then says false.
+    bool dial(const QString &number, int timeoutMs = 5000);
+    // Presses Cancel from the event loop, as the user's click arrives during the wait.
+    void clickCancelSoon();
+
+    MainForm &form() { return window->form(); }
+    ModemDialer &dialer() { return window->dialer(); }
+
+    QTemporaryDir configDir;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeBeeper beeper;
+    QtEventLoop events;
+    FakeHelpViewer help;
+    FakeNotifier notifier;
+    IniSettingsStore settings;
+    QtSerialPort serial;
+    Services services;
+    std::unique_ptr<Zantorin> window;
+};

@@ -1,0 +1,153 @@
+#include "ScriptedModem.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+ScriptedModem::ScriptedModem()
+{
+    char name[128] = {};
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        return;
+    // Bytes pass through unchanged in both directions, as on a serial line.
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    // The modem keeps a descriptor of the device side open, so the terminal
+    // stays up while the program has the port closed, and so it can see how
+    // much of its answer the port has yet to take.
+    m_master = master;
+    m_slave = slave;
+    m_devicePath = QString::fromLocal8Bit(name);
+    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readFromProgram(); });
+
+    m_pace.setInterval(1);
+    connect(&m_pace, &QTimer::timeout, this, [this] { sendNextPiece(); });
+}
+
+ScriptedModem::~ScriptedModem()
+{
+    vanish();
+}
+
+void ScriptedModem::whenReceived(const QByteArray &trigger, const QByteArrayList &pieces,
+                                 const std::function<void()> &action)
+{
+    m_rules.append({trigger, pieces, action});
+    runRules();
+}
+
+void ScriptedModem::send(const QByteArrayList &pieces)
+{
+    m_queue.append(pieces);
+    sendNextPiece();
+}
+
+bool ScriptedModem::delivered() const
+{
+    return m_queue.isEmpty() && !waitingForPort();
+}
+
+void ScriptedModem::vanish()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_pace.stop();
+    m_queue.clear();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = -1;
+    m_slave = -1;
+}
+
+QByteArray ScriptedModem::received()
+{
+    if (m_master >= 0)
+        readFromProgram();
+    return m_received;
+}
+
+bool ScriptedModem::hangUp()
+{
+    return m_slave >= 0 && ::ioctl(m_slave, TIOCVHANGUP) == 0;
+}
+
+void ScriptedModem::readFromProgram()
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        m_received.append(buffer, n);
+    }
+    runRules();
+    emit bytesReceived();
+}
+
+void ScriptedModem::runRules()
+{
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+        if (m_rules[i].fired || !m_received.contains(m_rules[i].trigger))
+            continue;
+        m_rules[i].fired = true;
+        const Rule rule = m_rules[i];
+        send(rule.pieces);
+        if (rule.action)
+            rule.action();
+    }
+}
+
+void ScriptedModem::sendNextPiece()
+{
+    if (m_master < 0)
+        return;
+    if (m_queue.isEmpty() || waitingForPort()) {
+        // Look again shortly while anything is still to go or still unread.
+        if (m_queue.isEmpty())
+            m_pace.stop();
+        else
+            m_pace.start();
+        return;
+    }
+    const QByteArray piece = m_queue.takeFirst();
+    qsizetype done = 0;
+    while (done < piece.size()) {
+        const ssize_t n = ::write(m_master, piece.constData() + done, size_t(piece.size() - done));
+        if (n < 0 && errno == EAGAIN) {
+            m_queue.prepend(piece.mid(done));
+            m_pace.start();
+            return;
+        }
+        if (n < 0 && errno != EINTR)
+            break;
+        if (n > 0)
+            done += n;
+    }
+    if (!m_queue.isEmpty())
+        m_pace.start();
+}
+
+bool ScriptedModem::waitingForPort() const
+{
+    if (m_slave < 0)
+        return false;
+    // poll(), unlike FIONREAD, first lets the terminal finish moving what was
+    // just written over to the device side, so a fresh piece is never missed.
+    pollfd device{m_slave, POLLIN, 0};
+    return ::poll(&device, 1, 0) > 0 && (device.revents & POLLIN);
+}

@@ -1,0 +1,297 @@
+// Dialing through the program's own code against a software modem we did not
+// write: two iaxmodem instances paired over IAX2 on 127.0.0.1, no exchange
+// between them. Modem A is the program's COM1; modem B auto-answers, and the
+// test listens on B's device to hear it ring and hang up.
+#include "ModemRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
+
+QString iaxmodemProgram()
+{
+    return QStandardPaths::findExecutable(
+        QStringLiteral("iaxmodem"), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin")});
+}
+
+// A UDP port nobody on loopback holds right now.
+quint16 freeUdpPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+// One iaxmodem process, started and stopped by its process id.
+class IaxModem
+{
+public:
+    IaxModem(const QString &dir, const QString &name, quint16 port, quint16 peerPort)
+        : m_config(dir + QLatin1Char('/') + name)
+        , m_device(dir + QStringLiteral("/tty") + name)
+    {
+        QFile config(m_config);
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral("device %1\n"
+                                    "owner root:root\n"
+                                    "mode 660\n"
+                                    "port %2\n"
+                                    "refresh 0\n"
+                                    "server 127.0.0.1:%3\n"
+                                    "peername %4\n"
+                                    "secret none\n"
+                                    "cidname %4\n"
+                                    "cidnumber 0\n"
+                                    "codec slinear\n")
+                         .arg(m_device)
+                         .arg(port)
+                         .arg(peerPort)
+                         .arg(name)
+                         .toUtf8());
+        config.close();
+        // It reads its configuration only as /etc/iaxmodem/<name>; a name that
+        // climbs out of there reaches ours, and nothing is written under /etc.
+        m_process.setProgram(iaxmodemProgram());
+        m_process.setArguments({QStringLiteral("../..") + m_config});
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start();
+    }
+
+    ~IaxModem()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate(); // SIGTERM to its pid
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // True once its device node (a link to a /dev/pts slave) is in place.
+    bool waitUntilUp()
+    {
+        if (!m_process.waitForStarted(3000))
+            return false;
+        return QTest::qWaitFor(
+                   [this] {
+                       return m_process.state() != QProcess::Running ||
+                              QFileInfo(m_device).symLinkTarget().startsWith(
+                                  QStringLiteral("/dev/pts/"));
+                   },
+                   5000) &&
+               m_process.state() == QProcess::Running;
+    }
+
+    QString device() const { return m_device; }
+    QString log() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+private:
+    QString m_config;
+    QString m_device;
+    QProcess m_process;
+};
+
+// The test's own connection to a modem's device, to set it up or to listen to it.
+class ModemLine
+{
+public:
+    explicit ModemLine(const QString &device)
+    {
+        m_fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd < 0)
+            return;
+        termios raw{};
+        ::tcgetattr(m_fd, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_fd, TCSANOW, &raw);
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { read(); });
+    }
+    ~ModemLine()
+    {
+        m_notifier.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool isOpen() const { return m_fd >= 0; }
+    QByteArray heard() const { return m_heard; }
+    bool hears(const QByteArray &text, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return m_heard.contains(text); }, timeoutMs);
+    }
+    // Sends a command line and waits for the modem's answer to it.
+    bool command(const QByteArray &line, const QByteArray &answer = QByteArrayLiteral("OK\r\n"))
+    {
+        m_heard.clear();
+        const QByteArray bytes = line + '\r';
+        if (::write(m_fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            return false;
+        return hears(answer);
+    }
+    std::function<void()> onHeard;
+
+private:
+    void read()
+    {
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            m_heard.append(buffer, n);
+        if (onHeard)
+            onHeard();
+    }
+
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_heard;
+};
+
+} // namespace
+
+class tst_IaxDial : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void answeredDialHangsUpTheCall();
+    void cancelWhileRingingHangsUp();
+
+private:
+    // Starts the pair and readies B to answer; A is set up by each test.
+    bool startPair();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<IaxModem> m_a;
+    std::unique_ptr<IaxModem> m_b;
+    std::unique_ptr<ModemLine> m_lineB;
+};
+
+void tst_IaxDial::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (iaxmodemProgram().isEmpty())
+        QSKIP("iaxmodem is not installed (Debian package iaxmodem; scripts/deps.sh installs it)");
+}
+
+void tst_IaxDial::init()
+{
+    // A fresh pair for every test: B refuses calls for about 5 s after each hang-up.
+    QVERIFY(startPair());
+}
+
+void tst_IaxDial::cleanup()
+{
+    m_lineB.reset();
+    m_a.reset();
+    m_b.reset();
+    m_dir.reset();
+}
+
+bool tst_IaxDial::startPair()
+{
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/iaxdial-XXXXXX"));
+    if (!m_dir->isValid())
+        return false;
+    const quint16 portA = freeUdpPort();
+    quint16 portB = freeUdpPort();
+    while (portB == portA)
+        portB = freeUdpPort();
+    m_b = std::make_unique<IaxModem>(m_dir->path(), QStringLiteral("cfgB"), portB, portA);
+    m_a = std::make_unique<IaxModem>(m_dir->path(), QStringLiteral("cfgA"), portA, portB);
+    if (!m_b->waitUntilUp() || !m_a->waitUntilUp()) {
+        qWarning("iaxmodem did not start (it must run as root):\nA: %s\nB: %s",
+                 qPrintable(m_a->log()), qPrintable(m_b->log()));
+        return false;
+    }
+    m_lineB = std::make_unique<ModemLine>(m_b->device());
+    return m_lineB->isOpen() && m_lineB->command("ATS0=1");
+}
+
+void tst_IaxDial::answeredDialHangsUpTheCall()
+{
+    {
+        // Without class 1, a dial that ends in ';' never answers. Settings
+        // outlive the closing of the device, so the program finds A ready.
+        ModemLine lineA(m_a->device());
+        QVERIFY(lineA.command("AT+FCLASS=1"));
+    }
+    m_lineB->command("AT"); // start listening afresh
+    ModemRig rig(m_a->device());
+    bool rangWhileMessageOpen = false;
+    // The user reads the message while B rings, then clicks OK.
+    rig.dialogs.whileShowing = [&] { rangWhileMessageOpen = m_lineB->hears("RING"); };
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText}); // A answered OK
+    QVERIFY(rangWhileMessageOpen);
+    QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
+    QVERIFY(m_lineB->heard().indexOf("RING") < m_lineB->heard().indexOf("NO CARRIER"));
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+}
+
+void tst_IaxDial::cancelWhileRingingHangsUp()
+{
+    {
+        // Quiet (Q1): A says nothing, so only a cancel can end the wait.
+        ModemLine lineA(m_a->device());
+        QVERIFY(lineA.command("AT+FCLASS=1"));
+        QVERIFY(lineA.command("ATQ1", "ATQ1\r")); // its echo: a quiet modem answers nothing
+        QVERIFY(lineA.command("AT", "AT\r"));
+        QVERIFY(!lineA.hears("OK", 200));
+    }
+    m_lineB->command("AT");
+    ModemRig rig(m_a->device());
+    bool cancelled = false;
+    m_lineB->onHeard = [&] {
+        if (!cancelled && m_lineB->heard().contains("RING")) {
+            cancelled = true;
+            rig.form().CancelButton->click();
+        }
+    };
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
+    QVERIFY(cancelled);
+    QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
+    QVERIFY(m_lineB->heard().indexOf("RING") < m_lineB->heard().indexOf("NO CARRIER"));
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QVERIFY(!rig.serial.isOpen());
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+}
+
+QTEST_MAIN(tst_IaxDial)
+#include "tst_iaxdial.moc"
