@@ -18,6 +18,7 @@
 #include "shell/platform/QtSerialPort.h"
 #include "shell/platform/QtSystemClock.h"
 #include "shell/platform/TerminationSignals.h"
+#include "shell/services/AppTitle.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
     // No display name: Qt would add it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zantorin"));
     // Lets the desktop match the windows to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zantorin.Zantorin"));
+    QGuiApplication::setDesktopFileName(desktopId());
     QApplication::setWindowIcon(appIcon());
 
     QtDialogService dialogs(nullptr);

@@ -1,6 +1,7 @@
 #include "PrivateBus.h"
 
 #include "shell/platform/DBusNotifier.h"
+#include "shell/services/AppTitle.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -118,11 +119,11 @@ void tst_Notifier::postsThenWithdraws()
     QTRY_COMPARE(m_server->notifies.size(), 1);
     const NotifyCall call = m_server->notifies.first();
     QCOMPARE(call.app, "Zantorin");
-    QCOMPARE(call.icon, "zantorin");
+    QCOMPARE(call.icon, desktopId());
     QCOMPARE(call.replaces, 0u);
     QCOMPARE(call.summary, "Alarm 07:30 PM");
     QCOMPARE(call.body, "The alarm is ringing.");
-    QCOMPARE(call.hints.value("desktop-entry").toString(), "zantorin");
+    QCOMPARE(call.hints.value("desktop-entry").toString(), desktopId());
     QCOMPARE(call.timeout, 0);
 
     QTRY_COMPARE(notifier.serverId(Notice::Alarm), 1u);

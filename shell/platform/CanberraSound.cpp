@@ -1,5 +1,7 @@
 #include "shell/platform/CanberraSound.h"
 
+#include "shell/services/AppTitle.h"
+
 #include <canberra.h>
 
 CanberraSound::~CanberraSound()
@@ -16,8 +18,9 @@ bool CanberraSound::openContext()
         m_context = nullptr;
         return false;
     }
+    const QByteArray id = desktopId().toUtf8();
     ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Zantorin", CA_PROP_APPLICATION_ID,
-                            "zantorin", CA_PROP_APPLICATION_ICON_NAME, "zantorin", nullptr);
+                            id.constData(), CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
     if (ca_context_open(m_context) != CA_SUCCESS) {
         ca_context_destroy(m_context);
         m_context = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/platform/DBusNotifier.h"
 
+#include "shell/services/AppTitle.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -10,7 +12,6 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
-const QString iconName = QStringLiteral("zantorin");
 
 } // namespace
 
@@ -44,14 +45,14 @@ void DBusNotifier::post(Notice notice, const QString &summary, const QString &bo
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     const QVariantMap hints{
-        {QStringLiteral("desktop-entry"), iconName},
+        {QStringLiteral("desktop-entry"), desktopId()},
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
         // The program beeps on its own, once a second.
         {QStringLiteral("suppress-sound"), true},
     };
     // Shown until it is withdrawn: the beeping goes on until the user silences it.
     const int neverExpires = 0;
-    call << QStringLiteral("Zantorin") << s.id << iconName << summary << body << QStringList()
+    call << QStringLiteral("Zantorin") << s.id << desktopId() << summary << body << QStringList()
          << hints << neverExpires;
 
     auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), &m_answers);

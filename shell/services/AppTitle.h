@@ -1,6 +1,7 @@
 /*
  * The application title, shown by every message box and input box that is
- * given no title of its own.
+ * given no title of its own, and the program's id on the desktop: the name of
+ * its desktop entry and of its icon, which notifications and sounds name too.
  */
 #pragma once
 
@@ -15,4 +16,10 @@ inline const QString &applicationTitle()
 inline QString effectiveTitle(const QString &title)
 {
     return title.isEmpty() ? applicationTitle() : title;
+}
+
+inline const QString &desktopId()
+{
+    static const QString id = QStringLiteral("io.github.zantorin.Zantorin");
+    return id;
 }
