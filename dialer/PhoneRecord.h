@@ -3,8 +3,8 @@
  * field and a number field of 25 bytes each, blank-padded and cut at 25. Each
  * character is one byte in Windows-1252, the 8-bit set that existing list
  * files were written in. PhoneFile reads and writes whole records through
- * these functions; the phone list window uses the number rule and the blank
- * trimming. Pure functions, no files.
+ * these functions; the phone list window uses the blank trimming (the number
+ * rule is the dialer's, in DialRules). Pure functions, no files.
  */
 #pragma once
 
