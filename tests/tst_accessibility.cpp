@@ -1,4 +1,5 @@
 #include "AccessibleNames.h"
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -17,6 +18,7 @@ class tst_Accessibility : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void everyControlHasAName();
     void controlNames_data();

@@ -6,6 +6,7 @@
  */
 #include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "clockset/NewDate.h"
@@ -82,6 +83,7 @@ class tst_ClockDialogs : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void layout_data();
     void layout();

@@ -2,6 +2,7 @@
  * The help messages shown from the menus, and F1 opening the help file from
  * every kind of window the program has.
  */
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "help/HelpMessages.h"
@@ -21,6 +22,7 @@ class tst_Help : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void messages_data();
     void messages();
     void phoneListHelpLeavesEverythingAlone();

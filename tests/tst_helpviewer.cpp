@@ -4,6 +4,8 @@
  * window, one window however often it is asked for, and a viewer that stays
  * usable when a modal dialog opened it.
  */
+#include "LeftoverWindows.h"
+
 #include "help/HelpMessages.h"
 #include "shell/platform/QtHelpViewer.h"
 
@@ -73,6 +75,7 @@ class tst_HelpViewer : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void shippedFileOpensAtContents();
     void contentsLinksReachTheirSections();
     void missingFileIsReportedInTheWindow();

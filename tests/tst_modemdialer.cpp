@@ -1,5 +1,6 @@
 // The dialer's rules and its handling of the window, on a fake port whose
 // input comes in scripted pieces, with the wait's passes run by the test.
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "dialer/DialRules.h"
@@ -40,6 +41,7 @@ class tst_ModemDialer : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void numberRule_data();
     void numberRule();

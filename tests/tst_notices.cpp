@@ -1,3 +1,4 @@
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -35,6 +36,7 @@ class tst_Notices : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void countdownNoticeFromFirstBeepUntilSilenced_data();
     void countdownNoticeFromFirstBeepUntilSilenced();

@@ -4,6 +4,7 @@
  * question comes once, nothing runs afterwards), and when activation
  * refreshes the clock labels.
  */
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -66,6 +67,7 @@ class tst_ProgramLife : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void quitAnswers_data();
     void quitAnswers();

@@ -1,5 +1,6 @@
 // Dialing through the real serial port class against a scripted modem on a
 // pseudo-terminal, waiting in the real event loop.
+#include "LeftoverWindows.h"
 #include "ModemRig.h"
 #include "ScriptedModem.h"
 
@@ -54,6 +55,7 @@ class tst_SerialDial : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void sendsDialCommandAndHangsUpOnOk_data();
     void sendsDialCommandAndHangsUpOnOk();

@@ -3,6 +3,7 @@
  * question, and write nothing: in-process against the installed handler,
  * and for the real program started as a child and signalled by its pid.
  */
+#include "LeftoverWindows.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -52,6 +53,7 @@ class tst_Termination : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void signalEndsWithoutWriting_data();
     void signalEndsWithoutWriting();
     void signalWhileTheQuestionWaits();
