@@ -4,6 +4,9 @@
 // test listens on B's device to hear it ring and hang up.
 #include "ModemRig.h"
 
+#include "dialer/ModemAnswer.h"
+#include "dialer/ModemDialer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -267,22 +271,34 @@ void tst_IaxDial::answeredDialHangsUpTheCall()
 void tst_IaxDial::cancelWhileRingingHangsUp()
 {
     {
-        // Quiet (Q1): A says nothing, so only a cancel can end the wait.
+        // Terse (V0) and without echo (E0): during the dial A says one word,
+        // its numeric result "0" once B has answered, and the program does not
+        // take that for "OK", so only a cancel can end the wait.
         ModemLine lineA(m_a->device());
         QVERIFY(lineA.command("AT+FCLASS=1"));
-        QVERIFY(lineA.command("ATQ1", "ATQ1\r")); // its echo: a quiet modem answers nothing
-        QVERIFY(lineA.command("AT", "AT\r"));
-        QVERIFY(!lineA.hears("OK", 200));
+        QVERIFY(lineA.command("ATE0V0", "0\r"));
+        QVERIFY(lineA.command("AT", "0\r"));
+        QCOMPARE(lineA.heard(), QByteArrayLiteral("0\r"));
     }
     m_lineB->command("AT");
     ModemRig rig(m_a->device());
+    // B prints RING the moment the call reaches it, but A learns of B's answer
+    // a little later. A hang-up that A executes in between leaves the call up
+    // on both sides, and B never hears it end. So the user clicks Cancel once
+    // B has rung and A's result has reached the program. A timer looks for
+    // that, since A's bytes go to the program and wake only its own wait.
     bool cancelled = false;
-    m_lineB->onHeard = [&] {
-        if (!cancelled && m_lineB->heard().contains("RING")) {
-            cancelled = true;
-            rig.form().CancelButton->click();
-        }
-    };
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cancelled || !rig.dialer().dialing() || !m_lineB->heard().contains("RING") ||
+            rig.dialer().answer().kept().isEmpty())
+            return;
+        cancelled = true;
+        watch.stop();
+        rig.form().CancelButton->click();
+    });
+    watch.start();
 
     QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
     QVERIFY(cancelled);
