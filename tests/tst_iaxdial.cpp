@@ -163,7 +163,6 @@ public:
             return false;
         return hears(answer);
     }
-    std::function<void()> onHeard;
 
 private:
     void read()
@@ -172,8 +171,6 @@ private:
         ssize_t n;
         while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
             m_heard.append(buffer, n);
-        if (onHeard)
-            onHeard();
     }
 
     int m_fd = -1;
