@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -168,8 +170,8 @@ private slots:
     void text();
     void titleFallback_data();
     void titleFallback();
-    void parentWidget();
-    void ownedByOpenModalDialog();
+    void boxOwner_data();
+    void boxOwner();
     void parentDestroyedWhileWaiting();
 
     void inputBoxLayout();
@@ -437,51 +439,32 @@ void tst_MessageBox::titleFallback()
     QCOMPARE(seen, shown);
 }
 
-void tst_MessageBox::parentWidget()
+// Boxes open over the service's parent window, or, when a modal dialog is open (the
+// clock dialogs ask their questions from one), over that dialog rather than the window
+// behind it. Each box is gone once answered.
+void tst_MessageBox::boxOwner_data()
 {
-    QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    m_service.setParentWidget(&window);
-    const auto restore = qScopeGuard([this] { m_service.setParentWidget(nullptr); });
-
-    QWidget *messageParent = nullptr;
-    QWidget *inputParent = nullptr;
-    {
-        ModalDriver driver([&](QWidget *dialog) {
-            messageParent = dialog->parentWidget();
-            perform(dialog, Gesture::Enter);
-        });
-        m_service.messageBox(QStringLiteral("Text"), MbOk, {});
-        QVERIFY(!driver.timedOut());
-    }
-    {
-        ModalDriver driver([&](QWidget *dialog) {
-            inputParent = dialog->parentWidget();
-            perform(dialog, Gesture::Enter);
-        });
-        m_service.inputBox(QStringLiteral("Prompt"), {}, {});
-        QVERIFY(!driver.timedOut());
-    }
-    QCOMPARE(messageParent, &window);
-    QCOMPARE(inputParent, &window);
-    // Each box is gone once answered.
-    QCOMPARE(window.findChildren<QDialog *>().size(), 0);
+    QTest::addColumn<bool>("modalOpen");
+    QTest::newRow("parent window") << false;
+    QTest::newRow("open modal dialog") << true;
 }
 
-// A question asked from a modal dialog (the clock dialogs ask theirs) opens over that
-// dialog, not over the main window behind it.
-void tst_MessageBox::ownedByOpenModalDialog()
+void tst_MessageBox::boxOwner()
 {
+    QFETCH(bool, modalOpen);
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     m_service.setParentWidget(&window);
     const auto restore = qScopeGuard([this] { m_service.setParentWidget(nullptr); });
-    QDialog modal(&window);
-    modal.setWindowModality(Qt::ApplicationModal);
-    modal.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&modal));
+    std::unique_ptr<QDialog> modal;
+    if (modalOpen) {
+        modal = std::make_unique<QDialog>(&window);
+        modal->setWindowModality(Qt::ApplicationModal);
+        modal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(modal.get()));
+    }
+    QWidget *const owner = modalOpen ? static_cast<QWidget *>(modal.get()) : &window;
 
     QWidget *messageParent = nullptr;
     QWidget *inputParent = nullptr;
@@ -501,8 +484,9 @@ void tst_MessageBox::ownedByOpenModalDialog()
         m_service.inputBox(QStringLiteral("Prompt"), {}, {});
         QVERIFY(!driver.timedOut());
     }
-    QCOMPARE(messageParent, &modal);
-    QCOMPARE(inputParent, &modal);
+    QCOMPARE(messageParent, owner);
+    QCOMPARE(inputParent, owner);
+    QCOMPARE(owner->findChildren<QDialog *>().size(), 0);
 }
 
 // The program can end while a question waits; the box goes with its parent window and
