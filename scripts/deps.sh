@@ -37,8 +37,9 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install may hold dpkg's lock for a while; wait for it rather than fail.
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Missing packages. Install them with:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
