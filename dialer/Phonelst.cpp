@@ -60,10 +60,10 @@ bool isProgramWindow(const QWindow *window)
 
 } // namespace
 
-Phonelst::Phonelst(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
                    HelpMessages &help, const QString &directory, QWidget *parent)
     : QMainWindow(parent)
-    , m_services(services)
+    , m_dialogs(dialogs)
     , m_Text5(controls.Text5)
     , m_dialer(dialer)
     , m_help(help)
@@ -169,7 +169,7 @@ void Phonelst::ad_Click()
                     .arg(PhoneRecord::maxRecords));
         return;
     }
-    const QString name = m_services.dialogs.inputBox(enterNameText);
+    const QString name = m_dialogs.inputBox(enterNameText);
     if (name.isEmpty()) {
         message(noNameText);
         return;
@@ -193,7 +193,7 @@ void Phonelst::chnge_Click()
     }
     const int n = selectedLine(m_form.List1) + 1;
     const PhoneRecord::Record old = m_file.read(n);
-    const QString name = m_services.dialogs.inputBox(enterNameText, changeTitle, old.name);
+    const QString name = m_dialogs.inputBox(enterNameText, changeTitle, old.name);
     if (name.isEmpty()) {
         message(noNameText);
         return;
@@ -213,7 +213,7 @@ QString Phonelst::askNumber(const QString &title, const QString &defaultText,
                             const QString &cancelledText)
 {
     for (;;) {
-        const QString number = m_services.dialogs.inputBox(enterNumberText, title, defaultText);
+        const QString number = m_dialogs.inputBox(enterNumberText, title, defaultText);
         if (number.isEmpty()) {
             message(cancelledText);
             return {};
@@ -324,5 +324,5 @@ void Phonelst::reportLoadProblem(const QString &problem)
 
 int Phonelst::message(const QString &text, const QString &title)
 {
-    return m_services.dialogs.messageBox(text, MbOk, title);
+    return m_dialogs.messageBox(text, MbOk, title);
 }

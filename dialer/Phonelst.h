@@ -14,7 +14,6 @@
 
 #include "dialer/PhoneFile.h"
 #include "dialer/PhonelstForm.h"
-#include "shell/services/Services.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,6 +24,7 @@ class QListWidget;
 class QWindow;
 QT_END_NAMESPACE
 
+class DialogService;
 class HelpMessages;
 class ModemDialer;
 
@@ -39,7 +39,7 @@ class Phonelst : public QMainWindow
     Q_OBJECT
 
 public:
-    Phonelst(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+    Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
              HelpMessages &help, const QString &directory, QWidget *parent = nullptr);
 
     PhonelstForm &form() { return m_form; }
@@ -74,7 +74,7 @@ private:
                       const QString &cancelledText);
     int message(const QString &text, const QString &title = {});
 
-    const Services m_services;
+    DialogService &m_dialogs;
     QPointer<QLineEdit> m_Text5;
     ModemDialer &m_dialer;
     HelpMessages &m_help;

@@ -46,18 +46,19 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
     , m_form(builtForm(this))
     , m_caption(this)
     , m_options({m_form.Ptime, m_form.Sw, m_form.AT, m_form.Tmer, m_form.title})
-    , m_countdown(m_services,
+    , m_countdown({services.dialogs, services.clock, services.beeper, services.notifier},
                   {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4, m_form.Command6})
-    , m_stopwatch(m_services, {m_form.Label2, m_form.Label10, m_form.Command7})
-    , m_alarm(m_services, {m_form.Label9})
-    , m_tick(m_services,
+    , m_stopwatch(services.clock, {m_form.Label2, m_form.Label10, m_form.Command7})
+    , m_alarm({services.dialogs, services.clock, services.beeper, services.notifier},
+              {m_form.Label9})
+    , m_tick(services.clock,
              {m_form.Label3, m_form.Label4, m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4,
               m_form.Label2, m_form.Label9},
              m_caption, {m_stopwatch, m_countdown, m_alarm, m_options})
-    , m_dialer(m_services, {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1},
-               m_stopwatch)
+    , m_dialer({services.dialogs, services.serial, services.events, services.beeper},
+               {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1}, m_stopwatch)
     , m_help(m_services.dialogs)
-    , m_phonelst(m_services, {m_form.Text5}, m_dialer, m_help)
+    , m_phonelst(services.dialogs, {m_form.Text5}, m_dialer, m_help)
     , m_timer1(m_services.clock, this)
     , m_helpKey(m_services.help, HelpMessages::helpFileName())
 {

@@ -668,7 +668,7 @@ void tst_Phonelst::okWithoutNumberBoxSaysSo()
 {
     writeList(records(fiveEntries));
     auto text5 = std::make_unique<QLineEdit>();
-    Phonelst window(m_rig->services, {text5.get()}, m_rig->window->dialer(),
+    Phonelst window(m_rig->dialogs, {text5.get()}, m_rig->window->dialer(),
                     m_rig->window->helpMessages(), folder());
     window.show();
     clickLine(window.form().List1, 0);

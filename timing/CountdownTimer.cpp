@@ -16,7 +16,7 @@
 
 using Conversions::intToText;
 
-CountdownTimer::CountdownTimer(const Services &services, const CountdownControls &controls)
+CountdownTimer::CountdownTimer(const CountdownServices &services, const CountdownControls &controls)
     : Timertime(Conversions::zeroDate(), QTime(0, 0))
     , m_services(services)
     , m_controls(controls)

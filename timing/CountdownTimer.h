@@ -8,8 +8,6 @@
  */
 #pragma once
 
-#include "shell/services/Services.h"
-
 #include <QDateTime>
 
 #include <cstdint>
@@ -19,6 +17,21 @@ QT_BEGIN_NAMESPACE
 class QLineEdit;
 class QPushButton;
 QT_END_NAMESPACE
+
+class Beeper;
+class DialogService;
+class Notifier;
+class SystemClock;
+
+// The services the countdown uses: the invalid-setting message, the clock it measures
+// against, and the beep and desktop notice when it has run out.
+struct CountdownServices
+{
+    DialogService &dialogs;
+    const SystemClock &clock;
+    Beeper &beeper;
+    Notifier &notifier;
+};
 
 struct CountdownControls
 {
@@ -32,7 +45,7 @@ struct CountdownControls
 class CountdownTimer
 {
 public:
-    CountdownTimer(const Services &services, const CountdownControls &controls);
+    CountdownTimer(const CountdownServices &services, const CountdownControls &controls);
 
     void Command10_Click(); // Start
     void Command6_Click();  // Pause or Resume
@@ -62,7 +75,7 @@ private:
     // The desktop notice goes up with the first beep and down when the beeping is silenced.
     void withdrawNotice();
 
-    const Services &m_services;
+    CountdownServices m_services;
     CountdownControls m_controls;
     // While the message is up, ticks keep coming; they must not ask a second time.
     bool m_reporting = false;
