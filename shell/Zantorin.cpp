@@ -3,10 +3,8 @@
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
 #include "shell/ClickLabel.h"
-#include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/EventLoop.h"
-#include "shell/services/SettingsStore.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,18 +15,6 @@
 #include <QWindow>
 
 namespace {
-
-const QString appName = QStringLiteral("Zantorin");
-const QString section = QStringLiteral("Startup");
-
-// What a text box holds at most. No run of the program saves a longer text, so a longer one
-// is a hand edit that no alarm or number can be, and it counts as missing.
-constexpr qsizetype maxSavedTextLength = 32767;
-
-QString savedText(const QString &stored, const QString &missing)
-{
-    return stored.size() > maxSavedTextLength ? missing : stored;
-}
 
 // The controls exist before any room is built, since rooms are handed the controls they use.
 MainForm builtForm(QMainWindow *window)
@@ -43,6 +29,7 @@ MainForm builtForm(QMainWindow *window)
 Zantorin::Zantorin(const Services &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_startup(services.settings)
     , m_form(builtForm(this))
     , m_caption(this)
     , m_options({m_form.Ptime, m_form.Sw, m_form.AT, m_form.Tmer, m_form.title})
@@ -71,18 +58,10 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
 
 void Zantorin::Form_Load()
 {
-    // One reading of the store for all three, so that they come from the same save.
-    const QStringList saved = m_services.settings.readMany(
-        appName,
-        {{QStringLiteral("StartUp"), QStringLiteral("LastOpt"), QStringLiteral("1")},
-         {QStringLiteral("Startup"), QStringLiteral("LastAlarm"), AlarmClock::notSetText()},
-         {QStringLiteral("Startup"), QStringLiteral("Lastnum"), QString()}});
-    // A stored option that is no number at all falls back to the default;
-    // any other number is taken as it is (outside 1 to 5 it marks nothing).
-    const auto opt = Conversions::textToInt16(saved.at(0));
-    m_options.opt = opt ? *opt : 1;
-    m_form.Label9->setText(savedText(saved.at(1), AlarmClock::notSetText()));
-    m_form.Text5->setText(savedText(saved.at(2), QString()));
+    const StartupSettings::Values saved = m_startup.load();
+    m_options.opt = saved.opt;
+    m_form.Label9->setText(saved.alarm);
+    m_form.Text5->setText(saved.number);
     m_options.markCurrent();
 }
 
@@ -152,18 +131,12 @@ int Zantorin::askQuit(int style)
 
 void Zantorin::saveCurrent()
 {
-    SettingsStore &store = m_services.settings;
-    store.write(appName, section, QStringLiteral("LastAlarm"), m_form.Label9->text());
-    store.write(appName, section, QStringLiteral("LastOpt"), Conversions::intToText(m_options.opt));
-    store.write(appName, section, QStringLiteral("Lastnum"), m_form.Text5->text());
+    m_startup.save({m_options.opt, m_form.Label9->text(), m_form.Text5->text()});
 }
 
 void Zantorin::saveDefaults()
 {
-    SettingsStore &store = m_services.settings;
-    store.write(appName, section, QStringLiteral("LastAlarm"), AlarmClock::notSetText());
-    store.write(appName, section, QStringLiteral("LastOpt"), QStringLiteral("1"));
-    store.write(appName, section, QStringLiteral("Lastnum"), QString());
+    m_startup.save(StartupSettings::defaults());
 }
 
 // Focus that moves to another window of the program marks a return to come;

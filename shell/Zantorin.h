@@ -20,6 +20,7 @@
 #include "help/HelpMessages.h"
 #include "shell/HelpKey.h"
 #include "shell/MainForm.h"
+#include "shell/StartupSettings.h"
 #include "shell/WindowCaption.h"
 #include "shell/platform/SecondTimer.h"
 #include "shell/services/Services.h"
@@ -71,6 +72,7 @@ private:
     void saveDefaults();
 
     const Services m_services;
+    StartupSettings m_startup;
     MainForm m_form;
     WindowCaption m_caption;
     CaptionOptions m_options;
