@@ -7,14 +7,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QWindow>
-
-#include <utility>
 
 namespace {
 
@@ -49,15 +45,6 @@ void selectLine(QListWidget *list, int line)
         list->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
 }
 
-// A window the user can turn to: not a message or input box, not a menu or tooltip.
-bool isProgramWindow(const QWindow *window)
-{
-    if (!window || window->modality() != Qt::NonModal)
-        return false;
-    const Qt::WindowType type = window->type();
-    return type == Qt::Window || type == Qt::Dialog;
-}
-
 } // namespace
 
 Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
@@ -68,14 +55,14 @@ Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, Mod
     , m_dialer(dialer)
     , m_help(help)
     , m_file(directory)
+    , m_activation(this, ActivationTracker::ModalWindows::BelongToThisWindow)
 {
     m_form.setupUi(this);
     // Closing unloads the window; an open list never keeps the program running.
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     connectHandlers();
-    m_lastWindow = QGuiApplication::focusWindow();
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Phonelst::focusWindowChanged);
+    connect(&m_activation, &ActivationTracker::activated, this, [this] { Form_Activate(); });
     Form_Initialize();
 }
 
@@ -112,7 +99,7 @@ void Phonelst::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // Un-minimizing is a spontaneous show; whether it activates is the focus's business.
     if (!event->spontaneous()) {
-        m_justShown = true;
+        m_activation.shown();
         Form_Activate();
     }
 }
@@ -123,18 +110,6 @@ void Phonelst::closeEvent(QCloseEvent *event)
     // and only one handle to the list may be open.
     m_file.close();
     QMainWindow::closeEvent(event);
-}
-
-void Phonelst::focusWindowChanged(QWindow *window)
-{
-    // Another application taking the focus leaves none in this program: nothing to note.
-    if (!isProgramWindow(window))
-        return;
-    const QWindow *previous = m_lastWindow;
-    m_lastWindow = window;
-    const bool shownJustNow = std::exchange(m_justShown, false);
-    if (window == windowHandle() && previous != window && !shownJustNow)
-        Form_Activate();
 }
 
 void Phonelst::List1_Click()

@@ -8,12 +8,14 @@
  * It loads the lists when created, again whenever it becomes active from
  * another window of this program or is shown, and after every change. Coming
  * back from another application, or from one of its own message and input
- * boxes, is no such activation and keeps the selection.
+ * boxes, is no such activation and keeps the selection (ActivationTracker
+ * tells the two apart, as it does for the main window).
  */
 #pragma once
 
 #include "dialer/PhoneFile.h"
 #include "dialer/PhonelstForm.h"
+#include "shell/ActivationTracker.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,7 +23,6 @@
 QT_BEGIN_NAMESPACE
 class QLineEdit;
 class QListWidget;
-class QWindow;
 QT_END_NAMESPACE
 
 class DialogService;
@@ -67,7 +68,6 @@ protected:
 
 private:
     void connectHandlers();
-    void focusWindowChanged(QWindow *window);
     void load();
     void reportLoadProblem(const QString &problem);
     QString askNumber(const QString &title, const QString &defaultText,
@@ -80,9 +80,6 @@ private:
     HelpMessages &m_help;
     PhonelstForm m_form;
     PhoneFile m_file;
-    // The last window of this program that had the focus, boxes and menus left out.
-    QPointer<QWindow> m_lastWindow;
-    // Set by a show, which has reloaded already; the focus arriving next is part of it.
-    bool m_justShown = false;
+    ActivationTracker m_activation;
     QString m_reportedProblem;
 };

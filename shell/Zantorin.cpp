@@ -8,11 +8,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWindow>
 
 namespace {
 
@@ -48,10 +45,11 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
     , m_phonelst(services.dialogs, {m_form.Text5}, m_dialer, m_help)
     , m_timer1(m_services.clock, this)
     , m_helpKey(m_services.help, HelpMessages::helpFileName())
+    , m_activation(this, ActivationTracker::ModalWindows::AreOtherWindows)
 {
     connectHandlers();
-    trackFocus();
     Form_Load();
+    connect(&m_activation, &ActivationTracker::activated, this, [this] { Form_Activate(); });
     connect(&m_timer1, &SecondTimer::timeout, this, [this] { m_tick.Timer1_Timer(); });
     m_timer1.start();
 }
@@ -139,35 +137,12 @@ void Zantorin::saveDefaults()
     m_startup.save(StartupSettings::defaults());
 }
 
-// Focus that moves to another window of the program marks a return to come;
-// the application losing the focus altogether (another program) clears it.
-void Zantorin::trackFocus()
-{
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
-        if (focused && focused != windowHandle())
-            m_focusInOtherWindow = true;
-    });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    m_focusInOtherWindow = false;
-            });
-}
-
-bool Zantorin::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_focusInOtherWindow) {
-        m_focusInOtherWindow = false;
-        Form_Activate();
-    }
-    return QMainWindow::event(event);
-}
-
 void Zantorin::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        m_activation.shown();
         Form_Activate();
     }
 }
