@@ -16,18 +16,18 @@
 
 using Conversions::intToText;
 
+namespace {
+
+const QString invalidSettingText =
+    QStringLiteral("Invalid timer setting, check all time settings and then try again!");
+
+} // namespace
+
 CountdownTimer::CountdownTimer(const CountdownServices &services, const CountdownControls &controls)
     : Timertime(Conversions::zeroDate(), QTime(0, 0))
     , m_services(services)
     , m_controls(controls)
 {}
-
-const QString &CountdownTimer::invalidSettingMessage()
-{
-    static const QString text =
-        QStringLiteral("Invalid timer setting, check all time settings and then try again!");
-    return text;
-}
 
 void CountdownTimer::Command10_Click()
 {
@@ -158,6 +158,6 @@ void CountdownTimer::withdrawNotice()
 void CountdownTimer::showInvalidSetting()
 {
     m_reporting = true;
-    m_services.dialogs.messageBox(invalidSettingMessage(), MbOk);
+    m_services.dialogs.messageBox(invalidSettingText, MbOk);
     m_reporting = false;
 }

@@ -54,8 +54,6 @@ public:
     // One step of a running countdown; the clock tick calls it while runtimer is 1.
     void Timerproc();
 
-    static const QString &invalidSettingMessage();
-
     // The countdown's variables, read by the clock tick and by the tests.
     int runtimer = 0;
     int d = 0, h = 0, m = 0, s = 0; // the setting last read by Start
