@@ -112,14 +112,10 @@ void CountdownTimer::Timerproc()
         return;
     }
     tta = Timertime.secsTo(m_services.clock.now());
-    tt = ttimer - tta;
+    const std::int64_t remaining = ttimer - tta;
     // A late tick can step over the last second; the count has still run out,
     // and the fields must say so for the next tick to ring.
-    const CountdownRules::Fields left = CountdownRules::split(tt > 0 ? tt : 0);
-    dtt = left.days;
-    htt = left.days * 24 + left.hours;
-    mtt = left.minutes;
-    stt = left.seconds;
+    const CountdownRules::Fields left = CountdownRules::split(remaining > 0 ? remaining : 0);
     writeFields(left.days, left.hours, left.minutes, left.seconds);
 }
 

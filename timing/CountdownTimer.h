@@ -59,9 +59,7 @@ public:
     int d = 0, h = 0, m = 0, s = 0; // the setting last read by Start
     std::int64_t ttimer = 0;        // the setting in seconds
     QDateTime Timertime;            // the moment the elapsed seconds count from
-    std::int64_t tta = 0;           // seconds elapsed at the last step
-    std::int64_t tt = 0;            // seconds remaining at the last step
-    std::int64_t dtt = 0, htt = 0, mtt = 0, stt = 0;
+    std::int64_t tta = 0;           // seconds elapsed at the last step; Resume counts on from it
 
 private:
     // Whether all four fields read zero. A field that is no number shows the
