@@ -6,33 +6,37 @@
 # make format apply .clang-format to the sources
 # make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD)
 # make screenshot  the README's pictures of the main window and the phone list
+#
+# Every build here has warnings as errors, and $(BUILD) has the tests and the benchmarks
+# as well; a plain `cmake -S . -B build` builds the program alone.
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
+DEV_FLAGS = -DZANTORIN_WERROR=ON -DBUILD_TESTING=ON
 
 .PHONY: run test sanitize bench fuzz build format screenshot package deb
 
 build:
 	scripts/deps.sh build
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(DEV_FLAGS) -DZANTORIN_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/zantorin
+	./$(BUILD)/bin/zantorin
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 sanitize:
 	scripts/deps.sh build
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZANTORIN_SANITIZE=ON -DZANTORIN_BENCH=OFF
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZANTORIN_SANITIZE=ON $(DEV_FLAGS) \
+	    -DZANTORIN_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
@@ -46,7 +50,7 @@ fuzz:
 
 screenshot: build
 	scripts/deps.sh screenshot
-	scripts/screenshot.sh $(BUILD)/zantorin docs/main-window.png docs/phone-list.png
+	scripts/screenshot.sh $(BUILD)/bin/zantorin docs/main-window.png docs/phone-list.png
 
 package: build
 	scripts/deps.sh package

@@ -67,7 +67,7 @@ void BM_DialWaitOnSilentModem(benchmark::State &state)
         state.counters["cpu_ms"] = used * 1e3;
         state.counters["cpu_percent"] = 100.0 * used / elapsed;
         if (modem.received() != QByteArrayLiteral("ATDT555-1234;\r++++++ATH\r"))
-            state.SkipWithError("the dial did not run as expected");
+            failBenchmark(state, "the modem did not receive the dial, the cancel and the hang-up");
     }
 }
 

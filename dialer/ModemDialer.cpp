@@ -24,7 +24,7 @@ const QByteArray hangUpBytes = QByteArrayLiteral("ATH\r");
 
 } // namespace
 
-ModemDialer::ModemDialer(const Services &services, const DialerControls &controls,
+ModemDialer::ModemDialer(const DialerServices &services, const DialerControls &controls,
                          StopwatchTimer &stopwatch)
     : m_services(services)
     , m_controls(controls)

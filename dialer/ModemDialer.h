@@ -16,7 +16,6 @@
 #pragma once
 
 #include "dialer/ModemAnswer.h"
-#include "shell/services/Services.h"
 
 #include <QString>
 
@@ -26,7 +25,21 @@ class QLineEdit;
 class QPushButton;
 QT_END_NAMESPACE
 
+class Beeper;
+class DialogService;
+class EventLoop;
+class SerialPort;
 class StopwatchTimer;
+
+// The services a dial uses: its messages, the port, the yield of the wait, and the beep
+// when the modem has answered.
+struct DialerServices
+{
+    DialogService &dialogs;
+    SerialPort &serial;
+    EventLoop &events;
+    Beeper &beeper;
+};
 
 struct DialerControls
 {
@@ -39,7 +52,7 @@ struct DialerControls
 class ModemDialer
 {
 public:
-    ModemDialer(const Services &services, const DialerControls &controls,
+    ModemDialer(const DialerServices &services, const DialerControls &controls,
                 StopwatchTimer &stopwatch);
 
     void DialB();
@@ -66,7 +79,7 @@ private:
     void restoreWindow();
     bool programEnded();
 
-    const Services &m_services;
+    DialerServices m_services;
     DialerControls m_controls;
     StopwatchTimer &m_stopwatch;
     ModemAnswer m_answer;

@@ -7,14 +7,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QWindow>
-
-#include <utility>
 
 namespace {
 
@@ -49,33 +45,24 @@ void selectLine(QListWidget *list, int line)
         list->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
 }
 
-// A window the user can turn to: not a message or input box, not a menu or tooltip.
-bool isProgramWindow(const QWindow *window)
-{
-    if (!window || window->modality() != Qt::NonModal)
-        return false;
-    const Qt::WindowType type = window->type();
-    return type == Qt::Window || type == Qt::Dialog;
-}
-
 } // namespace
 
-Phonelst::Phonelst(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
                    HelpMessages &help, const QString &directory, QWidget *parent)
     : QMainWindow(parent)
-    , m_services(services)
+    , m_dialogs(dialogs)
     , m_Text5(controls.Text5)
     , m_dialer(dialer)
     , m_help(help)
     , m_file(directory)
+    , m_activation(this, ActivationTracker::ModalWindows::BelongToThisWindow)
 {
     m_form.setupUi(this);
     // Closing unloads the window; an open list never keeps the program running.
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     connectHandlers();
-    m_lastWindow = QGuiApplication::focusWindow();
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Phonelst::focusWindowChanged);
+    connect(&m_activation, &ActivationTracker::activated, this, [this] { Form_Activate(); });
     Form_Initialize();
 }
 
@@ -112,7 +99,7 @@ void Phonelst::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // Un-minimizing is a spontaneous show; whether it activates is the focus's business.
     if (!event->spontaneous()) {
-        m_justShown = true;
+        m_activation.shown();
         Form_Activate();
     }
 }
@@ -123,18 +110,6 @@ void Phonelst::closeEvent(QCloseEvent *event)
     // and only one handle to the list may be open.
     m_file.close();
     QMainWindow::closeEvent(event);
-}
-
-void Phonelst::focusWindowChanged(QWindow *window)
-{
-    // Another application taking the focus leaves none in this program: nothing to note.
-    if (!isProgramWindow(window))
-        return;
-    const QWindow *previous = m_lastWindow;
-    m_lastWindow = window;
-    const bool shownJustNow = std::exchange(m_justShown, false);
-    if (window == windowHandle() && previous != window && !shownJustNow)
-        Form_Activate();
 }
 
 void Phonelst::List1_Click()
@@ -169,7 +144,7 @@ void Phonelst::ad_Click()
                     .arg(PhoneRecord::maxRecords));
         return;
     }
-    const QString name = m_services.dialogs.inputBox(enterNameText);
+    const QString name = m_dialogs.inputBox(enterNameText);
     if (name.isEmpty()) {
         message(noNameText);
         return;
@@ -193,7 +168,7 @@ void Phonelst::chnge_Click()
     }
     const int n = selectedLine(m_form.List1) + 1;
     const PhoneRecord::Record old = m_file.read(n);
-    const QString name = m_services.dialogs.inputBox(enterNameText, changeTitle, old.name);
+    const QString name = m_dialogs.inputBox(enterNameText, changeTitle, old.name);
     if (name.isEmpty()) {
         message(noNameText);
         return;
@@ -213,7 +188,7 @@ QString Phonelst::askNumber(const QString &title, const QString &defaultText,
                             const QString &cancelledText)
 {
     for (;;) {
-        const QString number = m_services.dialogs.inputBox(enterNumberText, title, defaultText);
+        const QString number = m_dialogs.inputBox(enterNumberText, title, defaultText);
         if (number.isEmpty()) {
             message(cancelledText);
             return {};
@@ -324,5 +299,5 @@ void Phonelst::reportLoadProblem(const QString &problem)
 
 int Phonelst::message(const QString &text, const QString &title)
 {
-    return m_services.dialogs.messageBox(text, MbOk, title);
+    return m_dialogs.messageBox(text, MbOk, title);
 }

@@ -8,13 +8,14 @@
  * It loads the lists when created, again whenever it becomes active from
  * another window of this program or is shown, and after every change. Coming
  * back from another application, or from one of its own message and input
- * boxes, is no such activation and keeps the selection.
+ * boxes, is no such activation and keeps the selection (ActivationTracker
+ * tells the two apart, as it does for the main window).
  */
 #pragma once
 
 #include "dialer/PhoneFile.h"
 #include "dialer/PhonelstForm.h"
-#include "shell/services/Services.h"
+#include "shell/ActivationTracker.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,9 +23,9 @@
 QT_BEGIN_NAMESPACE
 class QLineEdit;
 class QListWidget;
-class QWindow;
 QT_END_NAMESPACE
 
+class DialogService;
 class HelpMessages;
 class ModemDialer;
 
@@ -39,7 +40,7 @@ class Phonelst : public QMainWindow
     Q_OBJECT
 
 public:
-    Phonelst(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+    Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
              HelpMessages &help, const QString &directory, QWidget *parent = nullptr);
 
     PhonelstForm &form() { return m_form; }
@@ -67,22 +68,18 @@ protected:
 
 private:
     void connectHandlers();
-    void focusWindowChanged(QWindow *window);
     void load();
     void reportLoadProblem(const QString &problem);
     QString askNumber(const QString &title, const QString &defaultText,
                       const QString &cancelledText);
     int message(const QString &text, const QString &title = {});
 
-    const Services m_services;
+    DialogService &m_dialogs;
     QPointer<QLineEdit> m_Text5;
     ModemDialer &m_dialer;
     HelpMessages &m_help;
     PhonelstForm m_form;
     PhoneFile m_file;
-    // The last window of this program that had the focus, boxes and menus left out.
-    QPointer<QWindow> m_lastWindow;
-    // Set by a show, which has reloaded already; the focus arriving next is part of it.
-    bool m_justShown = false;
+    ActivationTracker m_activation;
     QString m_reportedProblem;
 };

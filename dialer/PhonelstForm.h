@@ -25,26 +25,25 @@ class PhonelstForm
 public:
     void setupUi(QMainWindow *window);
 
-    QWidget *central = nullptr;
+    QWidget *central = nullptr; // holds every control below the menu bar
 
-    LineControl *Line1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QListWidget *List1 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command5 = nullptr;
-    QPushButton *Command6 = nullptr;
-    QPushButton *DialButton = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QListWidget *List2 = nullptr;
-    QLabel *Label2 = nullptr;
+    LineControl *Line1 = nullptr;      // the line between the two lists
+    QLabel *Label1 = nullptr;          // "Name", over the names
+    QListWidget *List1 = nullptr;      // the names, one a record
+    QPushButton *Command4 = nullptr;   // Add
+    QPushButton *Command5 = nullptr;   // Delete
+    QPushButton *Command6 = nullptr;   // Change
+    QPushButton *DialButton = nullptr; // Dial: the number into Text5, then dial it
+    QPushButton *Command1 = nullptr;   // Ok: the number into Text5
+    QPushButton *Command2 = nullptr;   // Cancel
+    QListWidget *List2 = nullptr;      // the numbers, line for line beside the names
+    QLabel *Label2 = nullptr;          // "Phone Number", over the numbers
 
-    QMenu *filemnu = nullptr;
-    QAction *exitmnu = nullptr;
-    QMenu *Makechange = nullptr;
-    QAction *ad = nullptr;
-    QAction *de = nullptr;
-    QAction *chnge = nullptr;
-    // A menu-bar entry that is itself the command.
-    QAction *helpmnu = nullptr;
+    QMenu *filemnu = nullptr;    // File
+    QAction *exitmnu = nullptr;  // File > Exit: closes the window
+    QMenu *Makechange = nullptr; // Change List
+    QAction *ad = nullptr;       // Add Name and Number
+    QAction *de = nullptr;       // Delete Name and Number
+    QAction *chnge = nullptr;    // Change Name and/or Number
+    QAction *helpmnu = nullptr;  // Help: a menu-bar entry that is itself the command
 };

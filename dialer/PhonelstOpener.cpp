@@ -2,9 +2,9 @@
 
 #include <QDir>
 
-PhonelstOpener::PhonelstOpener(const Services &services, const PhonelstControls &controls,
+PhonelstOpener::PhonelstOpener(DialogService &dialogs, const PhonelstControls &controls,
                                ModemDialer &dialer, HelpMessages &help)
-    : m_services(services)
+    : m_dialogs(dialogs)
     , m_controls(controls)
     , m_dialer(dialer)
     , m_help(help)
@@ -21,7 +21,7 @@ void PhonelstOpener::show()
     if (m_window && m_window->isHidden())
         m_window.clear();
     if (!m_window)
-        m_window = new Phonelst(m_services, m_controls, m_dialer, m_help, QDir::currentPath());
+        m_window = new Phonelst(m_dialogs, m_controls, m_dialer, m_help, QDir::currentPath());
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -10,12 +10,13 @@
 
 #include <QPointer>
 
+class DialogService;
 class HelpMessages;
 
 class PhonelstOpener
 {
 public:
-    PhonelstOpener(const Services &services, const PhonelstControls &controls, ModemDialer &dialer,
+    PhonelstOpener(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
                    HelpMessages &help);
     ~PhonelstOpener();
     PhonelstOpener(const PhonelstOpener &) = delete;
@@ -27,7 +28,7 @@ public:
     Phonelst *window() const { return m_window; }
 
 private:
-    const Services m_services;
+    DialogService &m_dialogs;
     PhonelstControls m_controls;
     ModemDialer &m_dialer;
     HelpMessages &m_help;

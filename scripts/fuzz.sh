@@ -16,7 +16,7 @@ jobs="${JOBS:-$(nproc)}"
 
 scripts/deps.sh build
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZANTORIN_FUZZ=ON -DZANTORIN_BENCH=OFF
+    -DZANTORIN_FUZZ=ON -DZANTORIN_WERROR=ON
 cmake --build "$build" -j "$jobs" --target fuzzers
 
 targets=()

@@ -91,9 +91,9 @@ void applyLook(QLabel *label, Look look)
     }
 }
 
-QPushButton *addButton(QWidget *parent, const char *name, const char *caption, const QRect &rect)
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect)
 {
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(rect);
     button->setFont(sansFont(8.25));

@@ -1,10 +1,10 @@
 /*
  * The form kit: what every window of the program is laid out with. Controls
  * sit at fixed rectangles given in twips, with the fonts and looks the forms
- * were drawn in. A window's setupUi() is one declarative line per control:
+ * were drawn in. A window's setupUi() (using namespace FormKit) is one
+ * declarative line per control:
  *
- *     Command10 = FormKit::addButton(central, "Command10", "&Start", FormKit::twips(120, 2520, 975,
- * 375));
+ *     Command10 = addButton(central, "Command10", "&Start", twips(120, 2520, 975, 375));
  *
  * MainForm, the phone list window and the clock dialogs all build on it.
  */
@@ -59,8 +59,10 @@ enum class Look {
 
 void applyLook(QLabel *label, Look look);
 
+// Captions of labels and buttons are texts, so that a room's own constant can stand where
+// the room later compares the control against it.
 template <typename Label = QLabel>
-Label *addLabel(QWidget *parent, const char *name, const char *caption, const QRect &rect,
+Label *addLabel(QWidget *parent, const char *name, const QString &caption, const QRect &rect,
                 Look look)
 {
     auto *label = new Label(parent);
@@ -70,7 +72,7 @@ Label *addLabel(QWidget *parent, const char *name, const char *caption, const QR
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setText(QString::fromLatin1(caption));
+    label->setText(caption);
     applyLook(label, look);
     return label;
 }
@@ -81,7 +83,8 @@ Label *addLabel(QWidget *parent, const char *name, const char *caption, const QR
 // data instead and are named by the text of the accessibleName argument.
 
 // A button that takes the focus but answers neither Enter nor Esc for its window.
-QPushButton *addButton(QWidget *parent, const char *name, const char *caption, const QRect &rect);
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption,
+                       const QRect &rect);
 QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
                     const char *accessibleName = nullptr);
 QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect);

@@ -4,6 +4,9 @@
 #include "shell/ClickLabel.h"
 #include "shell/FormKit.h"
 #include "shell/LineControl.h"
+#include "timing/AlarmClock.h"
+#include "timing/PauseCaptions.h"
+#include "timing/StopwatchText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -73,10 +76,11 @@ void MainForm::setupUi(QMainWindow *window)
     Label7 = addLabel(central, "Label7", "  Time                    Lap Time",
                       twips(2040, 3240, 2055, 255), Look::Caption);
     Command2 = addButton(central, "Command2", "St&art Stop Watch", twips(120, 3480, 1575, 375));
-    Label2 = addLabel(central, "Label2", "  0:00:00", twips(1800, 3480, 1215, 375), Look::Display);
+    Label2 = addLabel(central, "Label2", stopwatchResetText(), twips(1800, 3480, 1215, 375),
+                      Look::Display);
     Label10 = addLabel(central, "Label10", " 0:00:00", twips(3120, 3480, 1215, 375), Look::Display);
     Command3 = addButton(central, "Command3", "&Lap/Reset", twips(120, 3960, 975, 375));
-    Command7 = addButton(central, "Command7", "Pa&use", twips(1200, 3960, 975, 375));
+    Command7 = addButton(central, "Command7", pauseCaption(), twips(1200, 3960, 975, 375));
     Command4 = addButton(central, "Command4", "St&op", twips(2280, 3960, 975, 375));
     Command5 = addButton(central, "Command5", "R&eset", twips(3360, 3960, 975, 375));
 
@@ -84,7 +88,7 @@ void MainForm::setupUi(QMainWindow *window)
     Command14 = addButton(central, "Command14", "Set", twips(2280, 4560, 975, 375));
     Command12 = addButton(central, "Command12", "Stop", twips(3360, 4560, 975, 375));
     Label12 = addLabel(central, "Label12", "Alarm Time:", twips(120, 5040, 1455, 375), Look::Boxed);
-    Label9 = addLabel<ClickLabel>(central, "Label9", "   Alarm not set",
+    Label9 = addLabel<ClickLabel>(central, "Label9", AlarmClock::notSetText(),
                                   twips(1680, 5040, 1575, 375), Look::Display);
     Command13 = addButton(central, "Command13", "Snooze(&5)", twips(3360, 5040, 975, 375));
 

@@ -28,74 +28,74 @@ class MainForm
 public:
     void setupUi(QMainWindow *window);
 
-    QWidget *central = nullptr;
+    QWidget *central = nullptr; // holds every control below the menu bar, on teal
 
-    // Bands
-    LineControl *Line4 = nullptr;
-    LineControl *Line5 = nullptr;
-    LineControl *Line2 = nullptr;
-    LineControl *Line1 = nullptr;
-    LineControl *Line3 = nullptr;
+    // Bands: the lines across the window, each at the top of its band
+    LineControl *Line4 = nullptr; // above the clock
+    LineControl *Line5 = nullptr; // above the dialer
+    LineControl *Line2 = nullptr; // above the countdown
+    LineControl *Line1 = nullptr; // above the stopwatch
+    LineControl *Line3 = nullptr; // above the alarm
 
     // Clock band
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
+    QLabel *Label3 = nullptr; // "Time : " and the present time
+    QLabel *Label4 = nullptr; // "Date : " and the present date
 
     // Dialer band
-    QLabel *Label15 = nullptr;
-    QLabel *Label14 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    QPushButton *DialButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-    QLineEdit *Text5 = nullptr;
-    QPushButton *Command1 = nullptr;
+    QLabel *Label15 = nullptr;           // heading "Dialer"
+    QLabel *Label14 = nullptr;           // caption over the number box
+    QCheckBox *Check1 = nullptr;         // Time Call: the stopwatch times the call
+    QPushButton *DialButton = nullptr;   // Dial
+    QPushButton *CancelButton = nullptr; // Cancel, over Dial while a dial waits
+    QLineEdit *Text5 = nullptr;          // the number to dial; saved at the quit
+    QPushButton *Command1 = nullptr;     // Change No.: opens the phone list
 
     // Countdown timer band
-    QLabel *Label5 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QPushButton *Command10 = nullptr;
-    QPushButton *Command6 = nullptr;
-    QPushButton *Command9 = nullptr;
-    QPushButton *Command11 = nullptr;
+    QLabel *Label5 = nullptr;         // heading "Timer"
+    QLabel *Label8 = nullptr;         // Days, Hours, Minutes, Seconds over the fields
+    QLabel *Label1 = nullptr;         // "Timer Setting :"
+    QLineEdit *Text1 = nullptr;       // days: setting and display
+    QLineEdit *Text2 = nullptr;       // hours
+    QLineEdit *Text3 = nullptr;       // minutes
+    QLineEdit *Text4 = nullptr;       // seconds
+    QPushButton *Command10 = nullptr; // Start
+    QPushButton *Command6 = nullptr;  // Pause or Resume
+    QPushButton *Command9 = nullptr;  // Reset: the last setting back
+    QPushButton *Command11 = nullptr; // Stop
 
     // Stopwatch band
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label10 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command7 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command5 = nullptr;
+    QLabel *Label6 = nullptr;        // heading "Stop Watch"
+    QLabel *Label7 = nullptr;        // Time and Lap Time over the displays
+    QPushButton *Command2 = nullptr; // Start Stop Watch
+    QLabel *Label2 = nullptr;        // the running time
+    QLabel *Label10 = nullptr;       // the lap time
+    QPushButton *Command3 = nullptr; // Lap/Reset
+    QPushButton *Command7 = nullptr; // Pause or Resume
+    QPushButton *Command4 = nullptr; // Stop
+    QPushButton *Command5 = nullptr; // Reset
 
     // Alarm clock band
-    QLabel *Label11 = nullptr;
-    QPushButton *Command14 = nullptr;
-    QPushButton *Command12 = nullptr;
-    QLabel *Label12 = nullptr;
-    ClickLabel *Label9 = nullptr;
-    QPushButton *Command13 = nullptr;
+    QLabel *Label11 = nullptr;        // heading "Alarm Clock"
+    QPushButton *Command14 = nullptr; // Set
+    QPushButton *Command12 = nullptr; // Stop
+    QLabel *Label12 = nullptr;        // "Alarm Time:"
+    ClickLabel *Label9 = nullptr;     // the alarm itself; a click sets it, saved at the quit
+    QPushButton *Command13 = nullptr; // Snooze five minutes
 
     // Menus
-    QMenu *File = nullptr;
-    QAction *exit = nullptr;
-    QMenu *Cset = nullptr;
-    QAction *ct = nullptr;
-    QAction *cd = nullptr;
-    QAction *plist = nullptr;
-    QMenu *TDisp = nullptr;
-    QAction *Ptime = nullptr;
-    QAction *Sw = nullptr;
-    QAction *AT = nullptr;
-    QAction *Tmer = nullptr;
-    QAction *title = nullptr;
-    QMenu *helpmnu = nullptr;
-    QAction *abouth = nullptr;
-    QAction *BHelp = nullptr;
+    QMenu *File = nullptr;     // File
+    QAction *exit = nullptr;   // Exit: the quit question, then the end
+    QMenu *Cset = nullptr;     // Change Settings
+    QAction *ct = nullptr;     // Change Time: the time dialog
+    QAction *cd = nullptr;     // Change Date: the date dialog
+    QAction *plist = nullptr;  // Change Phone List
+    QMenu *TDisp = nullptr;    // Change Title Display: the caption options below
+    QAction *Ptime = nullptr;  // present time, option 1
+    QAction *Sw = nullptr;     // stopwatch, option 3
+    QAction *AT = nullptr;     // alarm time, option 4
+    QAction *Tmer = nullptr;   // countdown, option 2
+    QAction *title = nullptr;  // fixed title, option 5
+    QMenu *helpmnu = nullptr;  // Help (no access key)
+    QAction *abouth = nullptr; // About
+    QAction *BHelp = nullptr;  // Help
 };

@@ -3,32 +3,15 @@
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
 #include "shell/ClickLabel.h"
-#include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/EventLoop.h"
-#include "shell/services/SettingsStore.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWindow>
 
 namespace {
-
-const QString appName = QStringLiteral("Zantorin");
-const QString section = QStringLiteral("Startup");
-
-// What a text box holds at most. No run of the program saves a longer text, so a longer one
-// is a hand edit that no alarm or number can be, and it counts as missing.
-constexpr qsizetype maxSavedTextLength = 32767;
-
-QString savedText(const QString &stored, const QString &missing)
-{
-    return stored.size() > maxSavedTextLength ? missing : stored;
-}
 
 // The controls exist before any room is built, since rooms are handed the controls they use.
 MainForm builtForm(QMainWindow *window)
@@ -43,45 +26,40 @@ MainForm builtForm(QMainWindow *window)
 Zantorin::Zantorin(const Services &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_startup(services.settings)
     , m_form(builtForm(this))
     , m_caption(this)
     , m_options({m_form.Ptime, m_form.Sw, m_form.AT, m_form.Tmer, m_form.title})
-    , m_countdown(m_services,
+    , m_countdown({services.dialogs, services.clock, services.beeper, services.notifier},
                   {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4, m_form.Command6})
-    , m_stopwatch(m_services, {m_form.Label2, m_form.Label10, m_form.Command7})
-    , m_alarm(m_services, {m_form.Label9})
-    , m_tick(m_services,
+    , m_stopwatch(services.clock, {m_form.Label2, m_form.Label10, m_form.Command7})
+    , m_alarm({services.dialogs, services.clock, services.beeper, services.notifier},
+              {m_form.Label9})
+    , m_tick(services.clock,
              {m_form.Label3, m_form.Label4, m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4,
               m_form.Label2, m_form.Label9},
              m_caption, {m_stopwatch, m_countdown, m_alarm, m_options})
-    , m_dialer(m_services, {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1},
-               m_stopwatch)
+    , m_dialer({services.dialogs, services.serial, services.events, services.beeper},
+               {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1}, m_stopwatch)
     , m_help(m_services.dialogs)
-    , m_phonelst(m_services, {m_form.Text5}, m_dialer, m_help)
+    , m_phonelst(services.dialogs, {m_form.Text5}, m_dialer, m_help)
     , m_timer1(m_services.clock, this)
     , m_helpKey(m_services.help, HelpMessages::helpFileName())
+    , m_activation(this, ActivationTracker::ModalWindows::AreOtherWindows)
 {
     connectHandlers();
-    trackFocus();
     Form_Load();
+    connect(&m_activation, &ActivationTracker::activated, this, [this] { Form_Activate(); });
     connect(&m_timer1, &SecondTimer::timeout, this, [this] { m_tick.Timer1_Timer(); });
     m_timer1.start();
 }
 
 void Zantorin::Form_Load()
 {
-    // One reading of the store for all three, so that they come from the same save.
-    const QStringList saved = m_services.settings.readMany(
-        appName,
-        {{QStringLiteral("StartUp"), QStringLiteral("LastOpt"), QStringLiteral("1")},
-         {QStringLiteral("Startup"), QStringLiteral("LastAlarm"), AlarmClock::notSetText()},
-         {QStringLiteral("Startup"), QStringLiteral("Lastnum"), QString()}});
-    // A stored option that is no number at all falls back to the default;
-    // any other number is taken as it is (outside 1 to 5 it marks nothing).
-    const auto opt = Conversions::textToInt16(saved.at(0));
-    m_options.opt = opt ? *opt : 1;
-    m_form.Label9->setText(savedText(saved.at(1), AlarmClock::notSetText()));
-    m_form.Text5->setText(savedText(saved.at(2), QString()));
+    const StartupSettings::Values saved = m_startup.load();
+    m_options.opt = saved.opt;
+    m_form.Label9->setText(saved.alarm);
+    m_form.Text5->setText(saved.number);
     m_options.markCurrent();
 }
 
@@ -151,42 +129,12 @@ int Zantorin::askQuit(int style)
 
 void Zantorin::saveCurrent()
 {
-    SettingsStore &store = m_services.settings;
-    store.write(appName, section, QStringLiteral("LastAlarm"), m_form.Label9->text());
-    store.write(appName, section, QStringLiteral("LastOpt"), Conversions::intToText(m_options.opt));
-    store.write(appName, section, QStringLiteral("Lastnum"), m_form.Text5->text());
+    m_startup.save({m_options.opt, m_form.Label9->text(), m_form.Text5->text()});
 }
 
 void Zantorin::saveDefaults()
 {
-    SettingsStore &store = m_services.settings;
-    store.write(appName, section, QStringLiteral("LastAlarm"), AlarmClock::notSetText());
-    store.write(appName, section, QStringLiteral("LastOpt"), QStringLiteral("1"));
-    store.write(appName, section, QStringLiteral("Lastnum"), QString());
-}
-
-// Focus that moves to another window of the program marks a return to come;
-// the application losing the focus altogether (another program) clears it.
-void Zantorin::trackFocus()
-{
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
-        if (focused && focused != windowHandle())
-            m_focusInOtherWindow = true;
-    });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    m_focusInOtherWindow = false;
-            });
-}
-
-bool Zantorin::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_focusInOtherWindow) {
-        m_focusInOtherWindow = false;
-        Form_Activate();
-    }
-    return QMainWindow::event(event);
+    m_startup.save(StartupSettings::defaults());
 }
 
 void Zantorin::showEvent(QShowEvent *event)
@@ -194,6 +142,7 @@ void Zantorin::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        m_activation.shown();
         Form_Activate();
     }
 }

@@ -18,8 +18,10 @@
 #include "dialer/ModemDialer.h"
 #include "dialer/PhonelstOpener.h"
 #include "help/HelpMessages.h"
+#include "shell/ActivationTracker.h"
 #include "shell/HelpKey.h"
 #include "shell/MainForm.h"
+#include "shell/StartupSettings.h"
 #include "shell/WindowCaption.h"
 #include "shell/platform/SecondTimer.h"
 #include "shell/services/Services.h"
@@ -59,18 +61,17 @@ public:
     bool ended() const { return m_ended; }
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void connectHandlers();
-    void trackFocus();
     int askQuit(int style);
     void saveCurrent();
     void saveDefaults();
 
     const Services m_services;
+    StartupSettings m_startup;
     MainForm m_form;
     WindowCaption m_caption;
     CaptionOptions m_options;
@@ -83,9 +84,9 @@ private:
     PhonelstOpener m_phonelst;
     SecondTimer m_timer1;
     HelpKey m_helpKey;
+    ActivationTracker m_activation;
 
     bool m_shownOnce = false;
-    bool m_focusInOtherWindow = false; // since the main window was last active
     bool m_asking = false;
     bool m_ended = false;
 };

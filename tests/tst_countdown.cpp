@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString invalid = CountdownTimer::invalidSettingMessage();
+const QString invalid =
+    QStringLiteral("Invalid timer setting, check all time settings and then try again!");
 
 } // namespace
 

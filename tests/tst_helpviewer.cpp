@@ -85,7 +85,8 @@ private slots:
 
 void tst_HelpViewer::shippedFileOpensAtContents()
 {
-    // The default places include the source tree, so a build finds its help uninstalled.
+    // The default places include the build's own share/zantorin, so a build finds its help
+    // uninstalled.
     QtHelpViewer viewer;
     viewer.showHelpFile(HelpMessages::helpFileName());
     QTextBrowser *window = viewer.window();

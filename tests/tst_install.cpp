@@ -4,6 +4,11 @@
  * AppStream metainfo in their standard places; the desktop entry and the
  * metainfo name each other and the installed files, and both pass their
  * validators. The PNG icons are the window icon's own pictures.
+ *
+ * `cmake --install` would also write its list of installed files into the
+ * build tree, which a developer other than the one who built it may only
+ * read; the test runs the build's own install script with that list sent to
+ * a folder of its own, and with the temporary prefix.
  */
 #include "shell/AppIcon.h"
 
@@ -96,23 +101,37 @@ private:
     QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
 
     QTemporaryDir m_prefix;
+    QTemporaryDir m_scratch;
     QString m_sourceDir;
 };
 
 void tst_Install::initTestCase()
 {
-    QVERIFY(m_prefix.isValid());
+    QVERIFY(m_prefix.isValid() && m_scratch.isValid());
     // The test program lives in <build>/tests.
     const QString buildDir =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     const QString cmake = cacheValue(buildDir, QStringLiteral("CMAKE_COMMAND"));
     m_sourceDir = cacheValue(buildDir, QStringLiteral("CMAKE_HOME_DIRECTORY"));
-    QVERIFY2(!cmake.isEmpty() && !m_sourceDir.isEmpty(), qPrintable(buildDir));
+    const QString binaryDir = cacheValue(buildDir, QStringLiteral("CMAKE_CACHEFILE_DIR"));
+    QVERIFY2(!cmake.isEmpty() && !m_sourceDir.isEmpty() && !binaryDir.isEmpty(),
+             qPrintable(buildDir));
+
+    QFile script(QDir(buildDir).filePath(QStringLiteral("cmake_install.cmake")));
+    QVERIFY2(script.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(script.fileName()));
+    QString text = QString::fromUtf8(script.readAll());
+    const QString manifest = QStringLiteral("file(WRITE \"%1/${CMAKE_INSTALL_MANIFEST}\"");
+    QVERIFY2(text.contains(manifest.arg(binaryDir)), "the install script writes no manifest");
+    text.replace(manifest.arg(binaryDir), manifest.arg(m_scratch.path()));
+    QFile ownScript(m_scratch.filePath(QStringLiteral("cmake_install.cmake")));
+    QVERIFY(ownScript.open(QIODevice::WriteOnly | QIODevice::Text));
+    QVERIFY(ownScript.write(text.toUtf8()) > 0);
+    ownScript.close();
 
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(cmake, {QStringLiteral("--install"), buildDir, QStringLiteral("--prefix"),
-                          m_prefix.path()});
+    install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + m_prefix.path(),
+                          QStringLiteral("-P"), ownScript.fileName()});
     QVERIFY(install.waitForFinished(60000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
              install.readAll().constData());
@@ -149,10 +168,7 @@ void tst_Install::installedFiles()
 
 void tst_Install::helpFile()
 {
-    const QString source = QDir(m_sourceDir).filePath(QStringLiteral("help/Zantorin.hlp"));
-    if (!QFileInfo::exists(source))
-        QSKIP("the source tree holds no help file yet");
-    QFile original(source);
+    QFile original(QDir(m_sourceDir).filePath(QStringLiteral("help/Zantorin.hlp")));
     QFile copy(installed(QStringLiteral("share/zantorin/Zantorin.hlp")));
     QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
     QVERIFY(original.open(QIODevice::ReadOnly));

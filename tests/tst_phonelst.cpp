@@ -127,6 +127,7 @@ private slots:
     void cancelAndExitChangeNothing();
 
     void comingBackFromMainWindowReloads();
+    void otherApplicationKeepsSelection_data();
     void otherApplicationKeepsSelection();
     void oneWindowAtATime();
     void unopenableFileSaysSoOnce();
@@ -668,7 +669,7 @@ void tst_Phonelst::okWithoutNumberBoxSaysSo()
 {
     writeList(records(fiveEntries));
     auto text5 = std::make_unique<QLineEdit>();
-    Phonelst window(m_rig->services, {text5.get()}, m_rig->window->dialer(),
+    Phonelst window(m_rig->dialogs, {text5.get()}, m_rig->window->dialer(),
                     m_rig->window->helpMessages(), folder());
     window.show();
     clickLine(window.form().List1, 0);
@@ -727,14 +728,34 @@ void tst_Phonelst::comingBackFromMainWindowReloads()
     QCOMPARE(readList(), records(fiveEntries));
 }
 
+void tst_Phonelst::otherApplicationKeepsSelection_data()
+{
+    QTest::addColumn<bool>("leftFromMainWindow");
+    QTest::newRow("left from the list") << false;
+    // The trip to the main window ended in the other application, so the list is not coming
+    // back from the main window.
+    QTest::newRow("left from the main window, back to the list") << true;
+}
+
 void tst_Phonelst::otherApplicationKeepsSelection()
 {
+    QFETCH(bool, leftFromMainWindow);
     writeList(records(fiveEntries));
     Phonelst *window = open();
     QVERIFY(window);
     clickLine(window->form().List1, 3);
 
-    switchToAnotherApplicationAndBack(window);
+    if (leftFromMainWindow) {
+        m_rig->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
+        emit qGuiApp->focusWindowChanged(nullptr);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    } else {
+        switchToAnotherApplicationAndBack(window);
+    }
     QCoreApplication::processEvents();
     QCOMPARE(selectedLine(window->form().List1), 3);
     QCOMPARE(selectedLine(window->form().List2), 3);

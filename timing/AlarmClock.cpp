@@ -10,7 +10,7 @@
 
 #include <utility>
 
-AlarmClock::AlarmClock(const Services &services, const AlarmControls &controls)
+AlarmClock::AlarmClock(const AlarmServices &services, const AlarmControls &controls)
     : m_services(services)
     , m_controls(controls)
 {}

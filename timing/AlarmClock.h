@@ -7,13 +7,26 @@
  */
 #pragma once
 
-#include "shell/services/Services.h"
-
 #include <QString>
 
 QT_BEGIN_NAMESPACE
 class QLabel;
 QT_END_NAMESPACE
+
+class Beeper;
+class DialogService;
+class Notifier;
+class SystemClock;
+
+// The services the alarm uses: the Set box and its messages, the clock of the alarm test,
+// and the beep and desktop notice while it rings.
+struct AlarmServices
+{
+    DialogService &dialogs;
+    const SystemClock &clock;
+    Beeper &beeper;
+    Notifier &notifier;
+};
 
 struct AlarmControls
 {
@@ -23,7 +36,7 @@ struct AlarmControls
 class AlarmClock
 {
 public:
-    AlarmClock(const Services &services, const AlarmControls &controls);
+    AlarmClock(const AlarmServices &services, const AlarmControls &controls);
 
     void Command14_Click(); // Set
     void Label9_Click();    // the alarm text itself: the same as Set
@@ -39,7 +52,7 @@ private:
     // the ringing ends: Stop, Snooze or the minute passing.
     void withdrawNotice();
 
-    const Services &m_services;
+    AlarmServices m_services;
     AlarmControls m_controls;
     bool m_noticeUp = false;
 };

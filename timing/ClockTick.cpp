@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-ClockTick::ClockTick(const Services &services, const ClockTickControls &controls,
+ClockTick::ClockTick(const SystemClock &clock, const ClockTickControls &controls,
                      CaptionSink &caption, const Parts &parts)
-    : m_services(services)
+    : m_clock(clock)
     , m_controls(controls)
     , m_caption(caption)
     , m_parts(parts)
@@ -22,14 +22,14 @@ ClockTick::ClockTick(const Services &services, const ClockTickControls &controls
 
 void ClockTick::Timer1_Timer()
 {
-    QString timeText = Conversions::formatMediumTime(m_services.clock.timeOfDay());
+    QString timeText = Conversions::formatMediumTime(m_clock.timeOfDay());
     if (m_parts.stopwatch.runstop == 1)
         m_parts.stopwatch.Stopwatch();
     if (m_parts.countdown.runtimer == 1) {
         m_parts.countdown.Timerproc();
         // Its message box may have held this tick while later ticks showed a newer time; the
         // reading from before the box must not step the labels back.
-        timeText = Conversions::formatMediumTime(m_services.clock.timeOfDay());
+        timeText = Conversions::formatMediumTime(m_clock.timeOfDay());
     }
     writeClockLabels(timeText);
     const CaptionSources sources{timeText,
@@ -46,11 +46,10 @@ void ClockTick::Timer1_Timer()
 void ClockTick::writeClockLabels(const QString &timeText)
 {
     m_controls.Label3->setText(QStringLiteral("Time : ") + timeText);
-    m_controls.Label4->setText(QStringLiteral("Date : ") +
-                               Conversions::dateText(m_services.clock.today()));
+    m_controls.Label4->setText(QStringLiteral("Date : ") + Conversions::dateText(m_clock.today()));
 }
 
 void ClockTick::writeClockLabels()
 {
-    writeClockLabels(Conversions::formatMediumTime(m_services.clock.timeOfDay()));
+    writeClockLabels(Conversions::formatMediumTime(m_clock.timeOfDay()));
 }

@@ -7,8 +7,6 @@
  */
 #pragma once
 
-#include "shell/services/Services.h"
-
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -21,6 +19,7 @@ class CaptionOptions;
 class CaptionSink;
 class CountdownTimer;
 class StopwatchTimer;
+class SystemClock;
 
 struct ClockTickControls
 {
@@ -46,7 +45,7 @@ public:
         const CaptionOptions &options;
     };
 
-    ClockTick(const Services &services, const ClockTickControls &controls, CaptionSink &caption,
+    ClockTick(const SystemClock &clock, const ClockTickControls &controls, CaptionSink &caption,
               const Parts &parts);
 
     void Timer1_Timer();
@@ -56,7 +55,7 @@ public:
     void writeClockLabels();
 
 private:
-    const Services &m_services;
+    const SystemClock &m_clock;
     ClockTickControls m_controls;
     CaptionSink &m_caption;
     Parts m_parts;

@@ -16,18 +16,18 @@
 
 using Conversions::intToText;
 
-CountdownTimer::CountdownTimer(const Services &services, const CountdownControls &controls)
+namespace {
+
+const QString invalidSettingText =
+    QStringLiteral("Invalid timer setting, check all time settings and then try again!");
+
+} // namespace
+
+CountdownTimer::CountdownTimer(const CountdownServices &services, const CountdownControls &controls)
     : Timertime(Conversions::zeroDate(), QTime(0, 0))
     , m_services(services)
     , m_controls(controls)
 {}
-
-const QString &CountdownTimer::invalidSettingMessage()
-{
-    static const QString text =
-        QStringLiteral("Invalid timer setting, check all time settings and then try again!");
-    return text;
-}
 
 void CountdownTimer::Command10_Click()
 {
@@ -112,14 +112,10 @@ void CountdownTimer::Timerproc()
         return;
     }
     tta = Timertime.secsTo(m_services.clock.now());
-    tt = ttimer - tta;
+    const std::int64_t remaining = ttimer - tta;
     // A late tick can step over the last second; the count has still run out,
     // and the fields must say so for the next tick to ring.
-    const CountdownRules::Fields left = CountdownRules::split(tt > 0 ? tt : 0);
-    dtt = left.days;
-    htt = left.days * 24 + left.hours;
-    mtt = left.minutes;
-    stt = left.seconds;
+    const CountdownRules::Fields left = CountdownRules::split(remaining > 0 ? remaining : 0);
     writeFields(left.days, left.hours, left.minutes, left.seconds);
 }
 
@@ -158,6 +154,6 @@ void CountdownTimer::withdrawNotice()
 void CountdownTimer::showInvalidSetting()
 {
     m_reporting = true;
-    m_services.dialogs.messageBox(invalidSettingMessage(), MbOk);
+    m_services.dialogs.messageBox(invalidSettingText, MbOk);
     m_reporting = false;
 }

@@ -8,8 +8,6 @@
  */
 #pragma once
 
-#include "shell/services/Services.h"
-
 #include <QDateTime>
 
 #include <cstdint>
@@ -19,6 +17,21 @@ QT_BEGIN_NAMESPACE
 class QLineEdit;
 class QPushButton;
 QT_END_NAMESPACE
+
+class Beeper;
+class DialogService;
+class Notifier;
+class SystemClock;
+
+// The services the countdown uses: the invalid-setting message, the clock it measures
+// against, and the beep and desktop notice when it has run out.
+struct CountdownServices
+{
+    DialogService &dialogs;
+    const SystemClock &clock;
+    Beeper &beeper;
+    Notifier &notifier;
+};
 
 struct CountdownControls
 {
@@ -32,7 +45,7 @@ struct CountdownControls
 class CountdownTimer
 {
 public:
-    CountdownTimer(const Services &services, const CountdownControls &controls);
+    CountdownTimer(const CountdownServices &services, const CountdownControls &controls);
 
     void Command10_Click(); // Start
     void Command6_Click();  // Pause or Resume
@@ -41,16 +54,12 @@ public:
     // One step of a running countdown; the clock tick calls it while runtimer is 1.
     void Timerproc();
 
-    static const QString &invalidSettingMessage();
-
     // The countdown's variables, read by the clock tick and by the tests.
     int runtimer = 0;
     int d = 0, h = 0, m = 0, s = 0; // the setting last read by Start
     std::int64_t ttimer = 0;        // the setting in seconds
     QDateTime Timertime;            // the moment the elapsed seconds count from
-    std::int64_t tta = 0;           // seconds elapsed at the last step
-    std::int64_t tt = 0;            // seconds remaining at the last step
-    std::int64_t dtt = 0, htt = 0, mtt = 0, stt = 0;
+    std::int64_t tta = 0;           // seconds elapsed at the last step; Resume counts on from it
 
 private:
     // Whether all four fields read zero. A field that is no number shows the
@@ -62,7 +71,7 @@ private:
     // The desktop notice goes up with the first beep and down when the beeping is silenced.
     void withdrawNotice();
 
-    const Services &m_services;
+    CountdownServices m_services;
     CountdownControls m_controls;
     // While the message is up, ticks keep coming; they must not ask a second time.
     bool m_reporting = false;

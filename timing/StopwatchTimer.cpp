@@ -10,16 +10,16 @@
 
 #include <algorithm>
 
-StopwatchTimer::StopwatchTimer(const Services &services, const StopwatchControls &controls)
+StopwatchTimer::StopwatchTimer(const SystemClock &clock, const StopwatchControls &controls)
     : Stopwtime(Conversions::zeroDate(), QTime(0, 0))
-    , m_services(services)
+    , m_clock(clock)
     , m_controls(controls)
 {}
 
 void StopwatchTimer::Command2_Click()
 {
     m_controls.Command7->setText(pauseCaption());
-    Stopwtime = m_services.clock.now();
+    Stopwtime = m_clock.now();
     runstop = 1;
 }
 
@@ -41,7 +41,7 @@ void StopwatchTimer::Command7_Click()
     } else {
         runstop = 1;
         m_controls.Command7->setText(pauseCaption());
-        Stopwtime = m_services.clock.now().addSecs(-ts);
+        Stopwtime = m_clock.now().addSecs(-ts);
     }
 }
 
@@ -62,6 +62,6 @@ void StopwatchTimer::Stopwatch()
 {
     // With the clock set back before the start, the watch holds at zero until
     // the clock passes the start again.
-    ts = std::max<std::int64_t>(0, Stopwtime.secsTo(m_services.clock.now()));
+    ts = std::max<std::int64_t>(0, Stopwtime.secsTo(m_clock.now()));
     m_controls.Label2->setText(stopwatchText(ts));
 }

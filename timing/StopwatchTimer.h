@@ -6,8 +6,6 @@
  */
 #pragma once
 
-#include "shell/services/Services.h"
-
 #include <QDateTime>
 
 #include <cstdint>
@@ -16,6 +14,8 @@ QT_BEGIN_NAMESPACE
 class QLabel;
 class QPushButton;
 QT_END_NAMESPACE
+
+class SystemClock;
 
 struct StopwatchControls
 {
@@ -27,7 +27,7 @@ struct StopwatchControls
 class StopwatchTimer
 {
 public:
-    StopwatchTimer(const Services &services, const StopwatchControls &controls);
+    StopwatchTimer(const SystemClock &clock, const StopwatchControls &controls);
 
     void Command2_Click(); // Start
     void Command3_Click(); // Lap
@@ -43,6 +43,6 @@ public:
     std::int64_t ts = 0; // seconds elapsed at the last step
 
 private:
-    const Services &m_services;
+    const SystemClock &m_clock;
     StopwatchControls m_controls;
 };

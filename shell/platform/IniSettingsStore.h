@@ -45,8 +45,6 @@ public:
     // $XDG_CONFIG_HOME when it is set to an absolute path, else ~/.config.
     static QString defaultBaseDirectory();
 
-    QString baseDirectory() const { return m_baseDirectory; }
-
     // The file that holds the application's settings, reusing a directory and file whose
     // names differ from the application name only in case; empty for a name that cannot
     // be a file name (empty, ".", "..", or holding '/', '\\' or NUL).

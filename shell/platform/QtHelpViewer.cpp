@@ -77,9 +77,6 @@ QStringList QtHelpViewer::defaultSearchDirectories()
     for (const QString &dataDir :
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         dirs << dataDir + QStringLiteral("/zantorin");
-#ifdef ZANTORIN_HELP_SOURCE_DIR
-    dirs << QStringLiteral(ZANTORIN_HELP_SOURCE_DIR);
-#endif
     for (QString &dir : dirs)
         dir = QDir::cleanPath(dir);
     dirs.removeDuplicates();

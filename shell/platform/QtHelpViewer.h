@@ -6,9 +6,10 @@
  * browser.
  *
  * The file is looked for beside the program's data: <exe dir>/../share/zantorin,
- * then the zantorin folder of every XDG data directory, and last the source
- * tree, so that a build runs with its help without being installed. When it
- * is found nowhere, or cannot be read, the viewer's window says so.
+ * then the zantorin folder of every XDG data directory. A build keeps a copy
+ * at that same place beside its programs, so it runs with its help without
+ * being installed. When it is found nowhere, or cannot be read, the viewer's
+ * window says so.
  *
  * F1 in a modal dialog opens the viewer too; the viewer is then tied to that
  * dialog, so that the dialog's modality does not shut the user out of it.

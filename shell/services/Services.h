@@ -1,7 +1,7 @@
 /*
- * The runtime services handed to the main window and, through it, to every
- * subsystem. The program passes the Qt implementations (shell/platform); the
- * tests pass fakes. Nothing here owns the services.
+ * The runtime services handed to the main window, which gives each room only
+ * the ones that room uses. The program passes the Qt implementations
+ * (shell/platform); the tests pass fakes. Nothing here owns the services.
  */
 #pragma once
 
