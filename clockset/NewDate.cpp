@@ -62,7 +62,7 @@ void NewDate::Command1_Click()
         m_dialogs.messageBox(QStringLiteral("Invalid date setting, try again!"), MbOk);
     };
 
-    const auto newDate = Conversions::textToDateTime(Text1->text());
+    const auto newDate = Conversions::textToDateTime(Text1->text(), m_clock.today().year());
     if (!newDate) {
         fail();
         return;

@@ -64,7 +64,9 @@ void NewTime::Command1_Click()
     };
 
     // Through "Medium time" first, so the seconds of the entry are dropped.
-    const auto newTime = Conversions::textToDateTime(Conversions::formatMediumTime(Text1->text()));
+    const int year = m_clock.today().year();
+    const auto newTime =
+        Conversions::textToDateTime(Conversions::formatMediumTime(Text1->text(), year), year);
     if (!newTime) {
         fail();
         return;
