@@ -508,11 +508,10 @@ void tst_Timedate::dialogAnswersWhileWaiting_data()
     QTest::addColumn<bool>("date");
     QTest::addColumn<QString>("answer"); // an error name; empty accepts
 
-    for (const bool date : {false, true}) {
-        const char *dialog = date ? "date" : "time";
-        QTest::addRow("%s, accepted after the wait", dialog) << date << QString();
-        QTest::addRow("%s, refused after the wait", dialog) << date << notAuthorized;
-    }
+    QTest::newRow("time, accepted after the wait") << false << QString();
+    QTest::newRow("time, refused after the wait") << false << notAuthorized;
+    QTest::newRow("date, accepted after the wait") << true << QString();
+    QTest::newRow("date, refused after the wait") << true << notAuthorized;
 }
 
 // While the service holds its answer the dialog takes clicks and typing, shows a busy
@@ -523,21 +522,23 @@ void tst_Timedate::dialogAnswersWhileWaiting()
     QFETCH(QString, answer);
     publishService();
     m_service.hold = true;
-
-    const QString entry = entryFor(date);
-    const auto dialog = openAndPressOk(date, entry);
+    const auto dialog = openAndPressOk(date, entryFor(date));
     QTRY_COMPARE(m_service.heldCount(), 1);
+
     QVERIFY(dialog->isWaiting());
     QCOMPARE(overrideCursor(), Qt::BusyCursor);
     QVERIFY(!dialog->Command1->isEnabled());
     QVERIFY(dialog->Command2->isEnabled());
-
     dialog->Text1->setFocus();
     QTest::keyClicks(dialog->Text1, QStringLiteral("x"));
-    QCOMPARE(dialog->Text1->text(), entry + u'x');
-    dialog->Text1->setText(entry);
-    dialog->Command1_Click();
+    QCOMPARE(dialog->Text1->text(), entryFor(date) + u'x');
+    auto *present = dialog->findChild<QLabel *>(date ? "Label4" : "Label3");
+    present->clear();
     QVERIFY(QMetaObject::invokeMethod(dialog->Timer1, "timeout"));
+    QVERIFY(present->text().startsWith(date ? "Date : " : "Time : "));
+
+    dialog->Text1->setText(entryFor(date));
+    dialog->Command1_Click();
     flushAnswers();
     QCOMPARE(m_service.calls.size(), 1);
     QCOMPARE(m_dialogs.messageCount(), 1);
@@ -553,7 +554,7 @@ void tst_Timedate::dialogAnswersWhileWaiting()
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_dialogs.messageTexts().last(), date ? dateError : timeError);
         QVERIFY(dialog->Command1->isEnabled());
-        QCOMPARE(dialog->Text1->text(), entry);
+        QCOMPARE(dialog->Text1->text(), entryFor(date));
         QVERIFY(m_service.clockSetTo.isEmpty());
     }
 }
