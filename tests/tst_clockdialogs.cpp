@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -89,10 +90,8 @@ private slots:
     void layout();
     void opensWithPresentValue_data();
     void opensWithPresentValue();
-    void timeEntries_data();
-    void timeEntries();
-    void dateEntries_data();
-    void dateEntries();
+    void entries_data();
+    void entries();
     void unreadableEntries_data();
     void unreadableEntries();
     void waysOutLeaveClockAlone_data();
@@ -181,69 +180,73 @@ void tst_ClockDialogs::opensWithPresentValue()
     QVERIFY(dialogs.shown.isEmpty());
 }
 
-void tst_ClockDialogs::timeEntries_data()
+void tst_ClockDialogs::entries_data()
 {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("entry"); // null: left as opened
-    QTest::addColumn<QTime>("set");
+    QTest::addColumn<QDateTime>("set");
 
-    QTest::newRow("unedited") << QString() << QTime(14, 5, 0);
-    QTest::newRow("seconds dropped") << "13:45:30" << QTime(13, 45, 0);
-    QTest::newRow("12-hour") << "7:30 PM" << QTime(19, 30, 0);
-    QTest::newRow("24-hour") << "19:30" << QTime(19, 30, 0);
-    QTest::newRow("24-hour with seconds") << "19:30:45" << QTime(19, 30, 0);
-    QTest::newRow("date and time keep the time") << "1/5/27 6:15 AM" << QTime(6, 15, 0);
+    const QDateTime now(today, QTime(14, 5, 37));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const auto at = [](int h, int m) { return QDateTime(today, QTime(h, m)); };
+    const auto on = [](int y, int mo, int d) {
+        return QDateTime(QDate(y, mo, d), QTime(14, 5, 37));
+    };
+
+    QTest::newRow("time, unedited") << Kind::Time << now << us << QString() << at(14, 5);
+    QTest::newRow("time, seconds dropped") << Kind::Time << now << us << "13:45:30" << at(13, 45);
+    QTest::newRow("time, 12-hour") << Kind::Time << now << us << "7:30 PM" << at(19, 30);
+    QTest::newRow("time, 24-hour") << Kind::Time << now << us << "19:30" << at(19, 30);
+    QTest::newRow("time, 24-hour with seconds")
+        << Kind::Time << now << us << "19:30:45" << at(19, 30);
+    QTest::newRow("time, date and time keep the time")
+        << Kind::Time << now << us << "1/5/27 6:15 AM" << at(6, 15);
+
+    QTest::newRow("date, unedited") << Kind::Date << now << us << QString() << now;
+    QTest::newRow("date, another day") << Kind::Date << now << us << "1/5/27" << on(2027, 1, 5);
+    QTest::newRow("date, four-digit year")
+        << Kind::Date << now << us << "2/28/2027" << on(2027, 2, 28);
+    QTest::newRow("date, date and time keep the date")
+        << Kind::Date << now << us << "12/25/26 7:30 PM" << on(2026, 12, 25);
+    // What the dialog offers reads back as the same day in every year the clock may show.
+    QTest::newRow("date, unedited in 2030")
+        << Kind::Date << on(2030, 6, 15) << us << QString() << on(2030, 6, 15);
+    QTest::newRow("date, unedited in 2075")
+        << Kind::Date << on(2075, 6, 15) << us << QString() << on(2075, 6, 15);
+    QTest::newRow("date, unedited in 2045, German")
+        << Kind::Date << on(2045, 6, 15) << QLocale(QLocale::German, QLocale::Germany) << QString()
+        << on(2045, 6, 15);
+    QTest::newRow("date, 75 in 2026 is 1975")
+        << Kind::Date << now << us << "6/15/75" << on(1975, 6, 15);
 }
 
-void tst_ClockDialogs::timeEntries()
+// An entry answered with OK in the question sets the clock and closes the dialog.
+void tst_ClockDialogs::entries()
 {
+    QFETCH(Kind, kind);
+    QFETCH(QDateTime, now);
+    QFETCH(QLocale, locale);
     QFETCH(QString, entry);
-    QFETCH(QTime, set);
+    QFETCH(QDateTime, set);
 
+    QLocale::setDefault(locale);
+    const auto restore =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
     FakeDialogs dialogs;
-    FakeClock clock(QDateTime(today, QTime(14, 5, 37)));
-    const Opened opened = open(Kind::Time, dialogs, clock);
+    FakeClock clock(now);
+    const Opened opened = open(kind, dialogs, clock);
     if (!entry.isNull())
         opened.text1()->setText(entry);
     opened.pressOk();
 
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown[0].text, timeQuestion);
+    QCOMPARE(dialogs.shown[0].text, kind == Kind::Time ? timeQuestion : dateQuestion);
     QCOMPARE(dialogs.shown[0].style, int(MbOkCancel));
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Are you sure?"));
     QCOMPARE(clock.setCalls, 1);
-    QCOMPARE(clock.now(), QDateTime(today, set));
-    QVERIFY(!opened.dialog->isVisible());
-}
-
-void tst_ClockDialogs::dateEntries_data()
-{
-    QTest::addColumn<QString>("entry"); // null: left as opened
-    QTest::addColumn<QDate>("set");
-
-    QTest::newRow("unedited") << QString() << today;
-    QTest::newRow("another day") << "1/5/27" << QDate(2027, 1, 5);
-    QTest::newRow("four-digit year") << "2/28/2027" << QDate(2027, 2, 28);
-    QTest::newRow("date and time keep the date") << "12/25/26 7:30 PM" << QDate(2026, 12, 25);
-}
-
-void tst_ClockDialogs::dateEntries()
-{
-    QFETCH(QString, entry);
-    QFETCH(QDate, set);
-
-    FakeDialogs dialogs;
-    FakeClock clock(QDateTime(today, QTime(14, 5, 37)));
-    const Opened opened = open(Kind::Date, dialogs, clock);
-    if (!entry.isNull())
-        opened.text1()->setText(entry);
-    opened.pressOk();
-
-    QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown[0].text, dateQuestion);
-    QCOMPARE(dialogs.shown[0].style, int(MbOkCancel));
-    QCOMPARE(dialogs.shown[0].title, QStringLiteral("Are you sure?"));
-    QCOMPARE(clock.setCalls, 1);
-    QCOMPARE(clock.now(), QDateTime(set, QTime(14, 5, 37)));
+    QCOMPARE(clock.now(), set);
     QVERIFY(!opened.dialog->isVisible());
 }
 

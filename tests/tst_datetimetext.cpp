@@ -30,6 +30,8 @@ private slots:
     void textToDateTimeRefused();
     void timeOfDay_data();
     void timeOfDay();
+    void twoDigitYears_data();
+    void twoDigitYears();
     void dateText_data();
     void dateText();
     void dottedDateLocale();
@@ -42,6 +44,8 @@ private slots:
 
 private:
     static QDate zero() { return QDate(1899, 12, 30); }
+    // The year the tables are read in, unless a row says otherwise.
+    static constexpr int present = 2026;
 };
 
 void tst_DateTimeText::initTestCase()
@@ -105,7 +109,7 @@ void tst_DateTimeText::mediumTimeFromText()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    QCOMPARE(Conversions::formatMediumTime(text), expected);
+    QCOMPARE(Conversions::formatMediumTime(text, present), expected);
 }
 
 void tst_DateTimeText::textToDateTimeAccepted_data()
@@ -142,10 +146,6 @@ void tst_DateTimeText::textToDateTimeAccepted_data()
     QTest::newRow("date: four-digit year") << "12/22/2026" << on(2026, 12, 22);
     QTest::newRow("date: one-digit month and day") << "1/5/26" << on(2026, 1, 5);
     QTest::newRow("date: padded month and day") << "01/05/26" << on(2026, 1, 5);
-    QTest::newRow("date: two-digit year 29 is 2029") << "1/5/29" << on(2029, 1, 5);
-    QTest::newRow("date: two-digit year 30 is 1930") << "1/5/30" << on(1930, 1, 5);
-    QTest::newRow("date: two-digit year 99 is 1999") << "1/5/99" << on(1999, 1, 5);
-    QTest::newRow("date: two-digit year 00 is 2000") << "1/5/00" << on(2000, 1, 5);
     QTest::newRow("date: leap day") << "2/29/24" << on(2024, 2, 29);
     QTest::newRow("date: ISO") << "2026-12-22" << on(2026, 12, 22);
 
@@ -162,7 +162,7 @@ void tst_DateTimeText::textToDateTimeAccepted()
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
 
-    const std::optional<QDateTime> result = Conversions::textToDateTime(text);
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text, present);
     QVERIFY(result.has_value());
     // Date and time separately: the local time zone must not decide the outcome.
     QCOMPARE(result->date(), expected.date());
@@ -210,8 +210,8 @@ void tst_DateTimeText::textToDateTimeRefused()
 {
     QFETCH(QString, text);
 
-    QCOMPARE(Conversions::textToDateTime(text), std::nullopt);
-    QCOMPARE(Conversions::textToTimeOfDay(text), std::nullopt);
+    QCOMPARE(Conversions::textToDateTime(text, present), std::nullopt);
+    QCOMPARE(Conversions::textToTimeOfDay(text, present), std::nullopt);
 }
 
 void tst_DateTimeText::timeOfDay_data()
@@ -230,9 +230,50 @@ void tst_DateTimeText::timeOfDay()
     QFETCH(QString, text);
     QFETCH(QTime, expected);
 
-    const std::optional<QTime> result = Conversions::textToTimeOfDay(text);
+    const std::optional<QTime> result = Conversions::textToTimeOfDay(text, present);
     QVERIFY(result.has_value());
     QCOMPARE(*result, expected);
+}
+
+void tst_DateTimeText::twoDigitYears_data()
+{
+    QTest::addColumn<int>("presentYear");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected"); // invalid: refused
+
+    // The hundred years from 80 before the present year to 19 after it.
+    QTest::newRow("2026: 75 is 1975") << 2026 << "6/15/75" << QDate(1975, 6, 15);
+    QTest::newRow("2026: 46, the first year, is 1946") << 2026 << "1/5/46" << QDate(1946, 1, 5);
+    QTest::newRow("2026: 45, the last year, is 2045") << 2026 << "1/5/45" << QDate(2045, 1, 5);
+    QTest::newRow("2026: 00 is 2000") << 2026 << "2/29/00" << QDate(2000, 2, 29);
+    QTest::newRow("2026: 99 is 1999") << 2026 << "1/5/99" << QDate(1999, 1, 5);
+    QTest::newRow("2030: its own year") << 2030 << "6/15/30" << QDate(2030, 6, 15);
+    QTest::newRow("2070: 75 is 2075") << 2070 << "6/15/75" << QDate(2075, 6, 15);
+    QTest::newRow("2070: 90 is 1990") << 2070 << "1/5/90" << QDate(1990, 1, 5);
+    QTest::newRow("2100: 00 is 2100") << 2100 << "1/1/00" << QDate(2100, 1, 1);
+    QTest::newRow("2100: 20 is 2020") << 2100 << "1/1/20" << QDate(2020, 1, 1);
+    QTest::newRow("2100: 19 is 2119") << 2100 << "1/1/19" << QDate(2119, 1, 1);
+    // 2100 is no leap year, so what is a leap day today is no date then.
+    QTest::newRow("2100: 2/29/00 is no date") << 2100 << "2/29/00" << QDate();
+    QTest::newRow("1950: 69 is 1969") << 1950 << "1/5/69" << QDate(1969, 1, 5);
+    QTest::newRow("1950: 70 is 1870") << 1950 << "1/5/70" << QDate(1870, 1, 5);
+    QTest::newRow("four digits mean themselves") << 2100 << "1/5/1930" << QDate(1930, 1, 5);
+    QTest::newRow("ISO keeps its year") << 2150 << "1999-07-04" << QDate(1999, 7, 4);
+}
+
+void tst_DateTimeText::twoDigitYears()
+{
+    QFETCH(int, presentYear);
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text, presentYear);
+    if (!expected.isValid()) {
+        QCOMPARE(result, std::nullopt);
+        return;
+    }
+    QVERIFY(result.has_value());
+    QCOMPARE(result->date(), expected);
 }
 
 void tst_DateTimeText::dateText_data()
@@ -252,7 +293,7 @@ void tst_DateTimeText::dateText()
 
     QCOMPARE(Conversions::dateText(date), expected);
     // The program writes dates with dateText and reads them back later.
-    const std::optional<QDateTime> readBack = Conversions::textToDateTime(expected);
+    const std::optional<QDateTime> readBack = Conversions::textToDateTime(expected, date.year());
     QVERIFY(readBack.has_value());
     QCOMPARE(readBack->date(), date);
 }
@@ -264,9 +305,9 @@ void tst_DateTimeText::dottedDateLocale()
     const auto restore =
         qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
 
-    QCOMPARE(Conversions::textToDateTime(QStringLiteral("22.12.26 19:30"))->date(),
+    QCOMPARE(Conversions::textToDateTime(QStringLiteral("22.12.26 19:30"), present)->date(),
              QDate(2026, 12, 22));
-    QCOMPARE(Conversions::textToDateTime(QStringLiteral("12/22/26")), std::nullopt);
+    QCOMPARE(Conversions::textToDateTime(QStringLiteral("12/22/26"), present), std::nullopt);
     QCOMPARE(Conversions::dateText(QDate(2026, 7, 1)), QStringLiteral("01.07.26"));
 }
 
@@ -277,9 +318,10 @@ void tst_DateTimeText::pointTimeSeparatorLocale()
     const auto restore =
         qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
 
-    QCOMPARE(Conversions::textToTimeOfDay(QStringLiteral("7.30")), QTime(7, 30));
-    QCOMPARE(Conversions::textToTimeOfDay(QStringLiteral("19:30")), QTime(19, 30));
-    const std::optional<QDateTime> date = Conversions::textToDateTime(QStringLiteral("22.12.26"));
+    QCOMPARE(Conversions::textToTimeOfDay(QStringLiteral("7.30"), present), QTime(7, 30));
+    QCOMPARE(Conversions::textToTimeOfDay(QStringLiteral("19:30"), present), QTime(19, 30));
+    const std::optional<QDateTime> date =
+        Conversions::textToDateTime(QStringLiteral("22.12.26"), present);
     QVERIFY(date.has_value());
     QCOMPARE(date->date(), QDate(2026, 12, 22));
     QCOMPARE(date->time(), QTime(0, 0));
@@ -333,7 +375,7 @@ void tst_DateTimeText::localeTextsReadBack()
     const auto restore =
         qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
 
-    const std::optional<QDateTime> result = Conversions::textToDateTime(text);
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text, present);
     QVERIFY(result.has_value());
     QCOMPARE(result->date(), expected.date());
     QCOMPARE(result->time(), expected.time());
@@ -342,14 +384,23 @@ void tst_DateTimeText::localeTextsReadBack()
 void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
 {
     // What a clock label or the change-date dialog shows must read back, whatever the system
-    // language: the alarm compares against the Medium time text, and the dialog offers the
-    // date text for editing. Dates stay within the two-digit-year window.
+    // language and whatever year the clock shows: the alarm compares against the Medium time
+    // text, and the dialog offers the present date's text for editing. The present moves
+    // through two centuries, a moment in each year, on days and times that vary with it.
     const auto restore =
         qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
-    const QList<QTime> times{QTime(0, 0), QTime(7, 30), QTime(12, 5), QTime(19, 45, 30),
-                             QTime(23, 59)};
-    const QList<QDate> dates{QDate(1930, 1, 1), QDate(1999, 7, 4), QDate(2000, 2, 29),
-                             QDate(2026, 12, 22), QDate(2029, 12, 31)};
+    QList<QDateTime> moments;
+    for (int year = 1950; year <= 2150; ++year) {
+        const QDate day(year, 1 + year % 12, 1 + year * 7 % 28);
+        moments << QDateTime(day, QTime(year % 24, year * 13 % 60, 30));
+    }
+    moments << QDateTime(QDate(1950, 1, 1), QTime(0, 0))
+            << QDateTime(QDate(2000, 2, 29), QTime(12, 0))
+            << QDateTime(QDate(2029, 12, 31), QTime(23, 59))
+            << QDateTime(QDate(2030, 1, 1), QTime(0, 0))
+            << QDateTime(QDate(2099, 12, 31), QTime(11, 59, 59))
+            << QDateTime(QDate(2100, 1, 1), QTime(12, 0))
+            << QDateTime(QDate(2150, 12, 31), QTime(23, 59));
 
     QStringList failures;
     const QList<QLocale> locales =
@@ -357,17 +408,17 @@ void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
     QVERIFY(locales.size() > 100);
     for (const QLocale &locale : locales) {
         QLocale::setDefault(locale);
-        for (const QTime &time : times) {
-            const QString text = Conversions::formatMediumTime(time);
-            const std::optional<QTime> back = Conversions::textToTimeOfDay(text);
-            if (!back || back->hour() != time.hour() || back->minute() != time.minute())
-                failures << locale.name() + QStringLiteral(": time ") + text;
-        }
-        for (const QDate &date : dates) {
-            const QString text = Conversions::dateText(date);
-            const std::optional<QDateTime> back = Conversions::textToDateTime(text);
-            if (!back || back->date() != date)
-                failures << locale.name() + QStringLiteral(": date ") + text;
+        for (const QDateTime &moment : std::as_const(moments)) {
+            const int year = moment.date().year();
+            const QString time = Conversions::formatMediumTime(moment);
+            const std::optional<QTime> timeBack = Conversions::textToTimeOfDay(time, year);
+            if (!timeBack || timeBack->hour() != moment.time().hour() ||
+                timeBack->minute() != moment.time().minute())
+                failures << locale.name() + QStringLiteral(": time ") + time;
+            const QString date = Conversions::dateText(moment.date());
+            const std::optional<QDateTime> dateBack = Conversions::textToDateTime(date, year);
+            if (!dateBack || dateBack->date() != moment.date())
+                failures << locale.name() + QStringLiteral(": date ") + date;
         }
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
@@ -412,7 +463,7 @@ void tst_DateTimeText::daylightSavingGapMovesForward()
     });
 
     // A wall time the clock skips is never a success with an invalid value.
-    const std::optional<QDateTime> result = Conversions::textToDateTime(text);
+    const std::optional<QDateTime> result = Conversions::textToDateTime(text, present);
     QVERIFY(result.has_value());
     QVERIFY(result->isValid());
     QCOMPARE(result->date(), expected.date());

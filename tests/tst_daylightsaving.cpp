@@ -8,6 +8,7 @@
  */
 #include "TestRig.h"
 
+#include "shell/services/ClockRequest.h"
 #include "shell/services/DateTimeText.h"
 #include "timing/CountdownRules.h"
 #include "timing/StopwatchText.h"
@@ -108,7 +109,7 @@ void tst_DaylightSaving::spansFollowTheAbsoluteClock()
     }
 
     // Setting the clock, well clear of the change, still moves both by exactly that much.
-    QVERIFY(rig.clock.setTimeOfDay(rig.clock.now().time().addSecs(5 * 60), nullptr));
+    QVERIFY(rig.clock.setTimeOfDay(rig.clock.now().time().addSecs(5 * 60))->accepted());
     rig.tick(0);
     counted += 5 * 60;
     check();

@@ -32,7 +32,9 @@ void AlarmClock::Command14_Click()
     }
     // The answer is first put in the alarm's form; what cannot be read stays as
     // typed and is refused by the reading that follows.
-    const auto alarm = Conversions::textToDateTime(Conversions::formatMediumTime(answer));
+    const int year = m_services.clock.today().year();
+    const auto alarm =
+        Conversions::textToDateTime(Conversions::formatMediumTime(answer, year), year);
     if (!alarm) {
         m_services.dialogs.messageBox(QStringLiteral("Invalid time setting, try again!"), MbOk);
         return;
@@ -47,7 +49,8 @@ void AlarmClock::Label9_Click()
 
 void AlarmClock::Command13_Click()
 {
-    const auto alarm = Conversions::textToTimeOfDay(m_controls.Label9->text());
+    const auto alarm =
+        Conversions::textToTimeOfDay(m_controls.Label9->text(), m_services.clock.today().year());
     if (!alarm) {
         m_services.dialogs.messageBox(QStringLiteral("No alarm set"), MbOk);
         return;

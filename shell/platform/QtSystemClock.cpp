@@ -1,16 +1,35 @@
 #include "shell/platform/QtSystemClock.h"
 
-#include "shell/platform/ClockSetter.h"
 #include "shell/platform/ClockTarget.h"
 
 #include <QTimeZone>
+
+namespace {
+
+template <typename Value>
+using Target = std::optional<QDateTime> (*)(const QDateTime &now, const Value &value,
+                                            const QTimeZone &zone, QString *error);
+
+// The moment is worked out in the local zone; one the zone does not have is refused at once.
+template <typename Value>
+std::unique_ptr<ClockRequest> setTo(const QtSystemClock::Setter &setter, const QDateTime &now,
+                                    const Value &value, Target<Value> target, bool relative)
+{
+    QString error;
+    const std::optional<QDateTime> moment = target(now, value, QTimeZone::systemTimeZone(), &error);
+    if (!moment)
+        return ClockRequest::answered(false, error);
+    return setter({*moment, now, relative});
+}
+
+} // namespace
 
 QtSystemClock::QtSystemClock(Setter setter)
     : m_setter(std::move(setter))
 {
     if (!m_setter) {
-        m_setter = [](const QDateTime &moment, QString *error) {
-            return ClockSetter::forSystem().set(moment, error);
+        m_setter = [](const ClockSetter::Setting &setting) {
+            return ClockSetter::forSystem().set(setting);
         };
     }
 }
@@ -20,16 +39,14 @@ QDateTime QtSystemClock::nowPrecise() const
     return QDateTime::currentDateTime();
 }
 
-bool QtSystemClock::setTimeOfDay(const QTime &time, QString *error)
+std::unique_ptr<ClockRequest> QtSystemClock::setTimeOfDay(const QTime &time)
 {
-    const auto moment =
-        ClockTarget::withTimeOfDay(nowPrecise(), time, QTimeZone::systemTimeZone(), error);
-    return moment && m_setter(*moment, error);
+    // The minute chosen, however long the system takes to consent.
+    return setTo(m_setter, nowPrecise(), time, &ClockTarget::withTimeOfDay, false);
 }
 
-bool QtSystemClock::setDate(const QDate &date, QString *error)
+std::unique_ptr<ClockRequest> QtSystemClock::setDate(const QDate &date)
 {
-    const auto moment =
-        ClockTarget::withDate(nowPrecise(), date, QTimeZone::systemTimeZone(), error);
-    return moment && m_setter(*moment, error);
+    // A move by the span to that date, so the time of day runs on through a slow consent.
+    return setTo(m_setter, nowPrecise(), date, &ClockTarget::withDate, true);
 }

@@ -1,11 +1,17 @@
 /*
  * The computer's real clock. Reading is all the timing code needs; the clock
- * dialogs set it. The moment to set is worked out in the local time zone
+ * dialogs set it. The setting is worked out in the local time zone
  * (ClockTarget) and handed to a setter, by default the system's time service
  * or the direct fallback (ClockSetter); tests hand in their own setter.
+ *
+ * A new time of day is set as that moment, to the minute the user chose. A
+ * new date is set as a move by the span from the present moment to the same
+ * time of day on that date, so that the seconds a password prompt takes are
+ * not lost from the clock.
  */
 #pragma once
 
+#include "shell/platform/ClockSetter.h"
 #include "shell/services/SystemClock.h"
 
 #include <functional>
@@ -13,15 +19,15 @@
 class QtSystemClock : public SystemClock
 {
 public:
-    // Puts the clock at a moment; false with a reason when that is refused.
-    using Setter = std::function<bool(const QDateTime &moment, QString *error)>;
+    // Carries a setting out; the request answers once the system has.
+    using Setter = std::function<std::unique_ptr<ClockRequest>(const ClockSetter::Setting &)>;
 
     // Without a setter, the system's: the system bus is reached only when the clock is set.
     explicit QtSystemClock(Setter setter = {});
 
     QDateTime nowPrecise() const override;
-    bool setTimeOfDay(const QTime &time, QString *error) override;
-    bool setDate(const QDate &date, QString *error) override;
+    std::unique_ptr<ClockRequest> setTimeOfDay(const QTime &time) override;
+    std::unique_ptr<ClockRequest> setDate(const QDate &date) override;
 
 private:
     Setter m_setter;

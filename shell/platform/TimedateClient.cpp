@@ -5,21 +5,14 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
-#include <QEventLoop>
-
-namespace {
-
-// Long enough for someone to type a password into the desktop's prompt.
-constexpr int callTimeoutMs = 5 * 60 * 1000;
-
-} // namespace
 
 const QString TimedateClient::service = QStringLiteral("org.freedesktop.timedate1");
 const QString TimedateClient::path = QStringLiteral("/org/freedesktop/timedate1");
 const QString TimedateClient::interface = QStringLiteral("org.freedesktop.timedate1");
 
-TimedateClient::TimedateClient(const QDBusConnection &bus)
+TimedateClient::TimedateClient(const QDBusConnection &bus, int timeoutMs)
     : m_bus(bus)
+    , m_timeoutMs(timeoutMs)
 {}
 
 bool TimedateClient::isAvailable() const
@@ -36,35 +29,26 @@ bool TimedateClient::isAvailable() const
     return activatable.isValid() && activatable.value().contains(service);
 }
 
-bool TimedateClient::setTime(qint64 usecUtc, QString *error) const
+std::unique_ptr<ClockRequest> TimedateClient::setTime(qint64 usec, bool relative) const
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("SetTime"));
-    const bool relative = false;
     const bool interactive = true;
-    call << QVariant::fromValue(qlonglong(usecUtc)) << relative << interactive;
+    call << QVariant::fromValue(qlonglong(usec)) << relative << interactive;
     call.setInteractiveAuthorizationAllowed(true);
 
-    // Waited for in a loop of our own rather than blocking the thread: the service may be
-    // served by this very process (as in the tests), and the clock goes on showing meanwhile.
-    QDBusPendingCall pending = m_bus.asyncCall(call, callTimeoutMs);
-    if (!pending.isFinished()) {
-        QDBusPendingCallWatcher watcher(pending);
-        QEventLoop loop;
-        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!pending.isFinished()) {
-        // The program is ending under the call.
-        if (error)
-            *error = QStringLiteral("the time service did not answer");
-        return false;
-    }
-    const QDBusMessage reply = pending.reply();
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        if (error)
-            *error = reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
-        return false;
-    }
-    return true;
+    auto request = std::make_unique<ClockRequest>();
+    // The watcher belongs to the request, so a request that is dropped hears no answer.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timeoutMs), request.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, request.get(),
+                     [request = request.get()](QDBusPendingCallWatcher *answered) {
+                         const QDBusMessage reply = answered->reply();
+                         // No answer within the timeout comes back as an error reply too.
+                         if (reply.type() == QDBusMessage::ReplyMessage)
+                             request->answer(true);
+                         else
+                             request->answer(false, reply.errorName() + QStringLiteral(": ") +
+                                                        reply.errorMessage());
+                     });
+    return request;
 }

@@ -85,11 +85,16 @@ std::optional<QTime> readTime(QStringView text, const LocaleTexts &texts)
     return QTime(hour, minute, second);
 }
 
-int yearFromDigits(const Cursor::Number &year)
+// The hundred years a two-digit year is read in start this many years before the present one.
+constexpr int yearsBack = 80;
+
+int yearFromDigits(const Cursor::Number &year, int presentYear)
 {
     if (year.digits == 4)
         return year.value;
-    return year.value < 30 ? 2000 + year.value : 1900 + year.value;
+    const int first = presentYear - yearsBack;
+    const int offset = (year.value - first) % 100;
+    return first + (offset < 0 ? offset + 100 : offset);
 }
 
 // Matches one of the locale's month or day names, longest first; returns its 1-based index.
@@ -117,7 +122,7 @@ template <typename NameOf> std::optional<int> takeName(Cursor &cursor, int count
 // digits, so 12/22/2026 reads where the locale writes 12/22/26 and the other way round.
 // A blank in the format stands for any run of blanks, or none.
 std::optional<QDate> readDateWithFormat(QStringView text, const QString &format,
-                                        const LocaleTexts &texts)
+                                        const LocaleTexts &texts, int presentYear)
 {
     Cursor cursor(text, texts.zeroDigit);
     std::optional<int> day;
@@ -148,7 +153,7 @@ std::optional<QDate> readDateWithFormat(QStringView text, const QString &format,
                 const auto digits = cursor.digits(4);
                 if (!digits || (digits->digits != 2 && digits->digits != 4))
                     return std::nullopt;
-                year = yearFromDigits(*digits);
+                year = yearFromDigits(*digits, presentYear);
             } else if (run <= 2) {
                 const auto digits = cursor.digits(2);
                 if (!digits)
@@ -190,13 +195,13 @@ std::optional<QDate> readDateWithFormat(QStringView text, const QString &format,
     return date;
 }
 
-std::optional<QDate> readDate(QStringView text, const LocaleTexts &texts)
+std::optional<QDate> readDate(QStringView text, const LocaleTexts &texts, int presentYear)
 {
-    if (const auto date = readDateWithFormat(text, texts.dateFormat, texts))
+    if (const auto date = readDateWithFormat(text, texts.dateFormat, texts, presentYear))
         return date;
     // ISO dates read under every locale, but only with a four-digit year.
     if (text.size() >= 4 && std::all_of(text.begin(), text.begin() + 4, isAsciiDigit))
-        return readDateWithFormat(text, QStringLiteral("yyyy-M-d"), texts);
+        return readDateWithFormat(text, QStringLiteral("yyyy-M-d"), texts, presentYear);
     return std::nullopt;
 }
 
@@ -206,7 +211,7 @@ struct DateAndTime
     QTime time;
 };
 
-std::optional<DateAndTime> readDateTime(const QString &text)
+std::optional<DateAndTime> readDateTime(const QString &text, int presentYear)
 {
     const QString cleaned = withoutFormatCharacters(text);
     const QStringView trimmed = trimBlanks(cleaned);
@@ -216,7 +221,7 @@ std::optional<DateAndTime> readDateTime(const QString &text)
     const LocaleTexts texts;
     // The date first: where the locale separates both dates and times with a point, 22.12.26
     // is a date rather than 22:12:26.
-    if (const auto date = readDate(trimmed, texts))
+    if (const auto date = readDate(trimmed, texts, presentYear))
         return DateAndTime{*date, QTime(0, 0)};
     if (const auto time = readTime(trimmed, texts))
         return DateAndTime{Conversions::zeroDate(), *time};
@@ -226,7 +231,7 @@ std::optional<DateAndTime> readDateTime(const QString &text)
     for (qsizetype i = 1; i < trimmed.size(); ++i) {
         if (!isBlank(trimmed.at(i)) || isBlank(trimmed.at(i - 1)))
             continue;
-        const auto date = readDate(trimBlanks(trimmed.first(i)), texts);
+        const auto date = readDate(trimBlanks(trimmed.first(i)), texts, presentYear);
         if (!date)
             continue;
         if (const auto time = readTime(trimBlanks(trimmed.sliced(i)), texts))
@@ -261,9 +266,9 @@ QString formatMediumTime(const QDateTime &value)
     return formatMediumTime(value.time());
 }
 
-QString formatMediumTime(const QString &text)
+QString formatMediumTime(const QString &text, int presentYear)
 {
-    const auto value = readDateTime(text);
+    const auto value = readDateTime(text, presentYear);
     return value ? formatMediumTime(value->time) : text;
 }
 
@@ -272,9 +277,9 @@ QString dateText(const QDate &date)
     return QLocale().toString(date, QLocale::ShortFormat).trimmed();
 }
 
-std::optional<QDateTime> textToDateTime(const QString &text)
+std::optional<QDateTime> textToDateTime(const QString &text, int presentYear)
 {
-    const auto value = readDateTime(text);
+    const auto value = readDateTime(text, presentYear);
     if (!value)
         return std::nullopt;
     const QDateTime local(value->date, value->time);
@@ -294,10 +299,10 @@ std::optional<QDateTime> textToDateTime(const QString &text)
     return moved;
 }
 
-std::optional<QTime> textToTimeOfDay(const QString &text)
+std::optional<QTime> textToTimeOfDay(const QString &text, int presentYear)
 {
     // Straight from the reading, so that no time zone rule can move the time of day.
-    const auto value = readDateTime(text);
+    const auto value = readDateTime(text, presentYear);
     if (!value)
         return std::nullopt;
     return value->time;

@@ -1,8 +1,8 @@
 /*
  * The computer's clock. The timing code reads it to the second and measures
  * every span against it, as the seconds between two instants, so that a
- * daylight-saving change moves no span; the clock dialogs set it. Tests hand
- * in a fake.
+ * daylight-saving change moves no span; the clock dialogs set it, and wait for
+ * the answer through the ClockRequest they are handed. Tests hand in a fake.
  */
 #pragma once
 
@@ -10,6 +10,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+
+#include <memory>
+
+class ClockRequest;
 
 class SystemClock
 {
@@ -19,10 +23,12 @@ public:
     // Local date and time, to the millisecond; used only to find second boundaries.
     virtual QDateTime nowPrecise() const = 0;
 
-    // Sets the time of day and keeps the date; false with a reason when the system refuses.
-    virtual bool setTimeOfDay(const QTime &time, QString *error) = 0;
-    // Sets the date and keeps the time of day; false with a reason when the system refuses.
-    virtual bool setDate(const QDate &date, QString *error) = 0;
+    // Sets the time of day and keeps the date. The request is refused, with a reason, when
+    // the system refuses.
+    virtual std::unique_ptr<ClockRequest> setTimeOfDay(const QTime &time) = 0;
+    // Sets the date and keeps the time of day running on, however long the system takes to
+    // consent. Refused, with a reason, when the system refuses.
+    virtual std::unique_ptr<ClockRequest> setDate(const QDate &date) = 0;
 
     // Present date and time to the second. It stays the same instant as the reading: a
     // date-time rebuilt from its wall-clock fields would be ambiguous in the hour that repeats

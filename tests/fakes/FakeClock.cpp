@@ -1,29 +1,25 @@
 #include "FakeClock.h"
 
+#include "shell/services/ClockRequest.h"
+
 FakeClock::FakeClock(const QDateTime &start)
     : m_now(start)
 {}
 
-bool FakeClock::setTimeOfDay(const QTime &time, QString *error)
+std::unique_ptr<ClockRequest> FakeClock::setTimeOfDay(const QTime &time)
 {
     ++setCalls;
-    if (refuse) {
-        if (error)
-            *error = QStringLiteral("refused by the fake clock");
-        return false;
-    }
+    if (refuse)
+        return ClockRequest::answered(false, QStringLiteral("refused by the fake clock"));
     m_now.setTime(time); // in the clock's own zone
-    return true;
+    return ClockRequest::answered(true);
 }
 
-bool FakeClock::setDate(const QDate &date, QString *error)
+std::unique_ptr<ClockRequest> FakeClock::setDate(const QDate &date)
 {
     ++setCalls;
-    if (refuse) {
-        if (error)
-            *error = QStringLiteral("refused by the fake clock");
-        return false;
-    }
+    if (refuse)
+        return ClockRequest::answered(false, QStringLiteral("refused by the fake clock"));
     m_now.setDate(date);
-    return true;
+    return ClockRequest::answered(true);
 }

@@ -15,8 +15,9 @@ public:
     explicit FakeClock(const QDateTime &start = QDateTime(QDate(2026, 12, 22), QTime(9, 15, 0)));
 
     QDateTime nowPrecise() const override { return m_now; }
-    bool setTimeOfDay(const QTime &time, QString *error) override;
-    bool setDate(const QDate &date, QString *error) override;
+    // Answered at once.
+    std::unique_ptr<ClockRequest> setTimeOfDay(const QTime &time) override;
+    std::unique_ptr<ClockRequest> setDate(const QDate &date) override;
 
     void set(const QDateTime &now) { m_now = now; }
     void advance(qint64 seconds) { m_now = m_now.addSecs(seconds); }

@@ -1,8 +1,10 @@
 /*
  * The text conversions on arbitrary text, under a handful of locales and on
  * New York time, so that skipped and repeated hours come up. An input is one
- * byte that picks the locale and whether the rest is UTF-8 or UTF-16
- * (little-endian, so that unpaired surrogates and NULs come up), then the text.
+ * byte, then the text. Of that byte, the low three bits pick the locale, the
+ * next four the present year that two-digit years are read around (0: 2026,
+ * 1 to 15: 1950 to 2150), and the top bit whether the text is UTF-8 or UTF-16
+ * (little-endian, so that unpaired surrogates and NULs come up).
  *
  * For each text:
  * - nothing crashes;
@@ -10,7 +12,8 @@
  *   the same text reads too;
  * - formatMediumTime of the text is that of its time of day, or the text
  *   unchanged when it does not read;
- * - formatMediumTime of a time that read, and dateText of its date, read back;
+ * - formatMediumTime of a time that read reads back, and so does dateText of
+ *   its date where that lies in the hundred years around the present one;
  * - textToInt16 agrees with textToNumber, and intToText of it reads back.
  */
 #include "shell/services/Conversions.h"
@@ -37,11 +40,11 @@ QList<QLocale> locales;
     std::abort();
 }
 
-void checkDateTime(const QString &text)
+void checkDateTime(const QString &text, int presentYear)
 {
-    const std::optional<QDateTime> value = Conversions::textToDateTime(text);
-    const std::optional<QTime> timeOfDay = Conversions::textToTimeOfDay(text);
-    const QString medium = Conversions::formatMediumTime(text);
+    const std::optional<QDateTime> value = Conversions::textToDateTime(text, presentYear);
+    const std::optional<QTime> timeOfDay = Conversions::textToTimeOfDay(text, presentYear);
+    const QString medium = Conversions::formatMediumTime(text, presentYear);
     if (!value) {
         if (timeOfDay)
             fail("a time of day read from a text that is no date-time", text);
@@ -56,15 +59,16 @@ void checkDateTime(const QString &text)
     if (medium != Conversions::formatMediumTime(*timeOfDay))
         fail("the Medium time of the text is not that of its time", text);
 
-    const std::optional<QTime> back = Conversions::textToTimeOfDay(medium);
+    const std::optional<QTime> back = Conversions::textToTimeOfDay(medium, presentYear);
     if (!back || back->hour() != timeOfDay->hour() || back->minute() != timeOfDay->minute())
         fail("the Medium time does not read back", text);
 
-    // A short date may carry a two-digit year, which reads within 1930..2029.
+    // A short date may carry a two-digit year, which reads within the hundred years from 80
+    // before the present year to 19 after it.
     const QDate date = value->date();
-    if (date.year() >= 1930 && date.year() <= 2029) {
+    if (date.year() >= presentYear - 80 && date.year() <= presentYear + 19) {
         const std::optional<QDateTime> dateBack =
-            Conversions::textToDateTime(Conversions::dateText(date));
+            Conversions::textToDateTime(Conversions::dateText(date), presentYear);
         if (!dateBack || dateBack->date() != date)
             fail("the date text does not read back", text);
     }
@@ -115,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const uint8_t choice = data[0];
-    QLocale::setDefault(locales.at(choice % locales.size()));
+    QLocale::setDefault(locales.at((choice & 0x07) % locales.size()));
+    const int yearPick = (choice >> 3) & 0x0f;
+    const int presentYear = yearPick == 0 ? 2026 : 1950 + (yearPick - 1) * 200 / 14;
     const char *const bytes = reinterpret_cast<const char *>(data + 1);
     const qsizetype length = qsizetype(size - 1);
     QString text;
@@ -126,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         text = QString::fromUtf8(bytes, length);
     }
 
-    checkDateTime(text);
+    checkDateTime(text, presentYear);
     checkNumbers(text);
     return 0;
 }
