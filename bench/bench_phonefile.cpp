@@ -6,6 +6,7 @@
  * write every record, an append writes one.
  */
 #include "dialer/PhoneFile.h"
+#include "shell/platform/PosixFileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ struct Fixture
 {
     Fixture(benchmark::State &state, qint64 records)
         : bytes(listOf(records))
-        , file(dir.path())
+        , file(dir.path(), files)
     {
         if (!dir.isValid() || !writeList(file.path(), bytes))
             state.SkipWithError("cannot write the list");
@@ -48,6 +49,7 @@ struct Fixture
 
     QTemporaryDir dir;
     QByteArray bytes;
+    PosixFileSystem files;
     PhoneFile file;
 };
 

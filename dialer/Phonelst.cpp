@@ -47,14 +47,15 @@ void selectLine(QListWidget *list, int line)
 
 } // namespace
 
-Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
-                   HelpMessages &help, const QString &directory, QWidget *parent)
+Phonelst::Phonelst(DialogService &dialogs, FileSystem &files, const PhonelstControls &controls,
+                   ModemDialer &dialer, HelpMessages &help, const QString &directory,
+                   QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , m_Text5(controls.Text5)
     , m_dialer(dialer)
     , m_help(help)
-    , m_file(directory)
+    , m_file(directory, files)
     , m_activation(this, ActivationTracker::ModalWindows::BelongToThisWindow)
 {
     m_form.setupUi(this);

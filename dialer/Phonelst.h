@@ -40,8 +40,9 @@ class Phonelst : public QMainWindow
     Q_OBJECT
 
 public:
-    Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
-             HelpMessages &help, const QString &directory, QWidget *parent = nullptr);
+    Phonelst(DialogService &dialogs, FileSystem &files, const PhonelstControls &controls,
+             ModemDialer &dialer, HelpMessages &help, const QString &directory,
+             QWidget *parent = nullptr);
 
     PhonelstForm &form() { return m_form; }
     PhoneFile &file() { return m_file; }

@@ -598,11 +598,11 @@ void tst_Phonelst::failedDeleteStopsWithoutReload()
 {
     const QByteArray list = records(fiveEntries);
     writeList(list);
-    // A folder where the new list would be written.
-    QVERIFY(QDir(folder()).mkdir(PhoneFile::tempFileName()));
     Phonelst *window = open();
     QVERIFY(window);
     clickLine(window->form().List1, 1);
+    // The disk fills up while the new list is written.
+    m_rig->files.failWriteAfter(0);
     window->form().Command5->click();
     QCOMPARE(m_rig->dialogs.messageTexts(), QStringList{"No Phone Number Selected!"});
     QCOMPARE(m_rig->dialogs.shown[0].title, QStringLiteral("No Number Selected"));
@@ -669,7 +669,7 @@ void tst_Phonelst::okWithoutNumberBoxSaysSo()
 {
     writeList(records(fiveEntries));
     auto text5 = std::make_unique<QLineEdit>();
-    Phonelst window(m_rig->dialogs, {text5.get()}, m_rig->window->dialer(),
+    Phonelst window(m_rig->dialogs, m_rig->files, {text5.get()}, m_rig->window->dialer(),
                     m_rig->window->helpMessages(), folder());
     window.show();
     clickLine(window.form().List1, 0);

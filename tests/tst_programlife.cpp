@@ -157,7 +157,7 @@ void tst_ProgramLife::quitAnswers()
     // The whole file: the three keys in the order written, blanks and empty text kept.
     QCOMPARE(fileContents(rig.settings.filePath("Zantorin")), file);
 
-    Zantorin next(rig.services);
+    Zantorin next(rig.services, rig.workDir.path());
     QCOMPARE(QStringList({next.form().Label9->text(), QString::number(next.captionOptions().opt),
                           next.form().Text5->text()}),
              nextStart);
@@ -253,9 +253,9 @@ void tst_ProgramLife::endClosesEveryWindow()
     // The real event loop service, which does the closing, in the program's own loop.
     TestRig rig;
     QtEventLoop events;
-    const Services services{rig.dialogs, rig.settings, rig.clock, rig.beeper,
-                            events,      rig.serial,   rig.help,  rig.notifier};
-    Zantorin window(services);
+    const Services services{rig.dialogs, rig.settings, rig.clock,    rig.beeper, events,
+                            rig.serial,  rig.help,     rig.notifier, rig.files};
+    Zantorin window(services, rig.workDir.path());
     window.show();
     OtherWindow phoneList;
     phoneList.show();

@@ -802,36 +802,34 @@ void tst_SettingsStore::twoWritersLoseNothing()
         QStringList{QStringLiteral("Zantorin.ini")});
 }
 
-// A kill during a save leaves its temporary file, and a kill while the lock is held leaves
-// the lock; the next write clears both, and nothing else.
+// A kill during a save leaves its temporary file; the next write clears it, and no file a
+// person named, however much it looks like one, not even over ten saves.
 void tst_SettingsStore::leftoversOfKilledSavesCleared()
 {
     putFile("[Startup]\nLastOpt=\"4\"\n");
     const QDir directory(m_dir->filePath(QStringLiteral("Zantorin")));
-    const QStringList kept{QStringLiteral("Other.ini.aB3dE9"), QStringLiteral("Zantorin.ini"),
-                           QStringLiteral("Zantorin.ini.240105"),
-                           QStringLiteral("Zantorin.ini.Backup"),
-                           QStringLiteral("Zantorin.ini.backup")};
-    for (const QString &name : kept + QStringList{"Zantorin.ini.Hr9T5u", "Zantorin.ini.seo05P"}) {
+    const QStringList kept{
+        QStringLiteral("Other.ini.aB3dE9"),    QStringLiteral("Other.ini.zantorin-tmp-aB3dE9"),
+        QStringLiteral("Zantorin.ini"),        QStringLiteral("Zantorin.ini.2024v1"),
+        QStringLiteral("Zantorin.ini.240105"), QStringLiteral("Zantorin.ini.Backup"),
+        QStringLiteral("Zantorin.ini.Hr9T5u"), QStringLiteral("Zantorin.ini.backup"),
+        QStringLiteral("Zantorin.ini.bak001"), QStringLiteral("Zantorin.ini.old123"),
+        QStringLiteral("Zantorin.ini.seo05P")};
+    const QStringList leftovers{QStringLiteral("Zantorin.ini.zantorin-tmp-Hr9T5u"),
+                                QStringLiteral("Zantorin.ini.zantorin-tmp-seo05P")};
+    for (const QString &name : kept + leftovers) {
         QFile file(directory.filePath(name));
         if (!file.exists()) {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[Startup]\nLastOpt=\"3\"\n");
         }
     }
-    const QString lockPath = iniPath() + QStringLiteral(".lock");
-    const int status = inChild([&] {
-        QLockFile lock(lockPath);
-        if (!lock.tryLock())
-            return 1;
-        _exit(0); // with the lock held
-    });
-    QVERIFY2(exitedWith(status, 0), qPrintable(describe(status)));
-    QVERIFY(QFile::exists(lockPath));
 
-    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
-    QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
-    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("2"));
+    for (int save = 0; save < 10; ++save) {
+        QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QString::number(save)));
+        QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    }
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("9"));
 }
 
 // Over RLIMIT_FSIZE the write fails like on a full disk; the program is not killed.

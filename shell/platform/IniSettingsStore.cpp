@@ -1,6 +1,6 @@
 #include "shell/platform/IniSettingsStore.h"
 
-#include "shell/services/DurableFile.h"
+#include "shell/platform/DurableFile.h"
 
 #include <QDir>
 #include <QFile>
