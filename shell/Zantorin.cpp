@@ -130,12 +130,24 @@ int Zantorin::askQuit(int style)
 
 void Zantorin::saveCurrent()
 {
-    m_startup.save({m_options.opt, m_form.Label9->text(), m_form.Text5->text()});
+    save({m_options.opt, m_form.Label9->text(), m_form.Text5->text()});
 }
 
 void Zantorin::saveDefaults()
 {
-    m_startup.save(StartupSettings::defaults());
+    save(StartupSettings::defaults());
+}
+
+// A save that fails is told before the end, which follows all the same.
+void Zantorin::save(const StartupSettings::Values &values)
+{
+    QString reason;
+    if (m_startup.save(values, &reason))
+        return;
+    m_services.dialogs.messageBox(
+        QStringLiteral("The alarm, phone number and display settings could not be saved in "
+                       "%1: %2.")
+            .arg(m_startup.location(), reason));
 }
 
 void Zantorin::showEvent(QShowEvent *event)

@@ -70,6 +70,7 @@ private:
     int askQuit(int style);
     void saveCurrent();
     void saveDefaults();
+    void save(const StartupSettings::Values &values);
 
     const Services m_services;
     StartupSettings m_startup;
