@@ -132,6 +132,7 @@ private slots:
     void oneWindowAtATime();
     void unopenableFileSaysSoOnce();
     void longerListThanRecordNumbersReach();
+    void messageNamesFolderAsItIs();
 
 private:
     void writeList(const QByteArray &bytes);
@@ -837,6 +838,26 @@ void tst_Phonelst::longerListThanRecordNumbersReach()
     QCOMPARE(m_rig->dialogs.shown[1].kind, FakeDialogs::Shown::Message);
     QVERIFY(m_rig->dialogs.shown[1].text.contains(QStringLiteral("full")));
     QCOMPARE(readList(), list);
+}
+
+// A folder whose name looks like a placeholder is named as it is.
+void tst_Phonelst::messageNamesFolderAsItIs()
+{
+    const QString odd = QDir(folder()).filePath(QStringLiteral("a%2b"));
+    QVERIFY(QDir().mkpath(odd));
+    QFile file(QDir(odd).filePath(PhoneFile::fileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PhoneRecord::encode(QStringLiteral("Same"), QStringLiteral("1"))
+                   .repeated(PhoneRecord::maxRecords + 1));
+    file.close();
+    QLineEdit text5;
+    Phonelst window(m_rig->dialogs, m_rig->files, {&text5}, m_rig->window->dialer(),
+                    m_rig->window->helpMessages(), odd);
+    QTRY_COMPARE(m_rig->dialogs.messageCount(), 1);
+    QCOMPARE(m_rig->dialogs.messageTexts().first(),
+             QStringLiteral("The phone list %1 holds 32768 records; the first 32767 are shown. "
+                            "The others are kept.")
+                 .arg(file.fileName()));
 }
 
 QTEST_MAIN(tst_Phonelst)
