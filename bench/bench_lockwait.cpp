@@ -66,8 +66,21 @@ template <typename Wait> double delayAfterKill(pid_t holder, Wait wait)
     return ok ? std::chrono::duration<double>(done - killed).count() : -1;
 }
 
-void report(benchmark::State &state, double longest)
+// Each iteration: a holder takes the lock with take(), and wait() asks for it until the kill.
+template <typename Take, typename Wait>
+void measureKilledHolder(benchmark::State &state, Take take, Wait wait)
 {
+    double longest = 0;
+    for (auto _ : state) {
+        const pid_t holder = startHolder(take);
+        const double delay = holder < 0 ? -1 : delayAfterKill(holder, wait);
+        if (delay < 0) {
+            state.SkipWithError("the lock was not taken");
+            break;
+        }
+        state.SetIterationTime(delay);
+        longest = std::max(longest, delay);
+    }
     state.counters["max_ms"] = longest * 1000;
 }
 
@@ -76,23 +89,13 @@ void BM_PhoneListLockAfterHolderKilled(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(PhoneFile::fileName());
     PosixFileSystem files;
-    double longest = 0;
-    for (auto _ : state) {
-        const pid_t holder = startHolder([&] {
+    measureKilledHolder(
+        state,
+        [&] {
             static std::unique_ptr<FileSystem::File> held;
             held = files.open(path, FileSystem::Access::Write, nullptr);
-        });
-        const double delay = delayAfterKill(holder, [&] {
-            return files.open(path, FileSystem::Access::Write, nullptr) != nullptr;
-        });
-        if (holder < 0 || delay < 0) {
-            state.SkipWithError("the lock was not taken");
-            break;
-        }
-        state.SetIterationTime(delay);
-        longest = std::max(longest, delay);
-    }
-    report(state, longest);
+        },
+        [&] { return files.open(path, FileSystem::Access::Write, nullptr) != nullptr; });
 }
 
 void BM_SettingsSaveAfterHolderKilled(benchmark::State &state)
@@ -101,22 +104,13 @@ void BM_SettingsSaveAfterHolderKilled(benchmark::State &state)
     IniSettingsStore store(dir.path());
     const QString folder = QFileInfo(store.filePath(QStringLiteral("Zantorin"))).absolutePath();
     QDir().mkpath(folder);
-    double longest = 0;
     int round = 0;
-    for (auto _ : state) {
-        const pid_t holder = startHolder([&] { DurableFile::lockDirectory(folder); });
-        const double delay = delayAfterKill(holder, [&] {
+    measureKilledHolder(
+        state, [&] { DurableFile::lockDirectory(folder); },
+        [&] {
             return store.write(QStringLiteral("Zantorin"), QStringLiteral("Startup"),
                                QStringLiteral("LastOpt"), QString::number(++round % 5 + 1));
         });
-        if (holder < 0 || delay < 0) {
-            state.SkipWithError("the save failed");
-            break;
-        }
-        state.SetIterationTime(delay);
-        longest = std::max(longest, delay);
-    }
-    report(state, longest);
 }
 
 void BM_SettingsSave(benchmark::State &state)
@@ -136,7 +130,7 @@ void BM_SettingsSave(benchmark::State &state)
         state.SetIterationTime(took);
         longest = std::max(longest, took);
     }
-    report(state, longest);
+    state.counters["max_ms"] = longest * 1000;
 }
 
 } // namespace

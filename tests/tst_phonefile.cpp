@@ -8,6 +8,8 @@
  * memory is copied in bounded chunks.
  */
 #include "FakeFileSystem.h"
+#include "FileBytes.h"
+#include "KillTimer.h"
 #include "Sanitizers.h"
 #include "SmallDisk.h"
 
@@ -28,7 +30,6 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,19 +63,6 @@ QByteArray withoutRecord(QByteArray bytes, int k)
 QString padded(const QString &text)
 {
     return text.leftJustified(PhoneRecord::fieldLength, u' ', true);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // The file a name leads to, links followed; 0 when there is none.
@@ -442,13 +430,9 @@ void tst_PhoneFile::killedDeleteLeavesOldOrNew()
         const long delay = long(random.bounded(quint32(span))) + 1;
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::signal(SIGALRM, [](int) { ::kill(::getpid(), SIGKILL); });
             PhoneFile file(m_dir->path(), m_files);
             file.load();
-            itimerval timer{};
-            timer.it_value.tv_sec = delay / 1000000;
-            timer.it_value.tv_usec = delay % 1000000;
-            ::setitimer(ITIMER_REAL, &timer, nullptr);
+            killSelfAfter(delay);
             file.remove(150);
             ::_exit(0);
         }

@@ -5,6 +5,7 @@
  * closes, the question comes once, nothing runs afterwards), and when
  * activation refreshes the clock labels.
  */
+#include "KillTimer.h"
 #include "LeftoverWindows.h"
 #include "SmallDisk.h"
 #include "TestRig.h"
@@ -30,7 +31,6 @@
 #include <utility>
 
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -459,11 +459,7 @@ void tst_ProgramLife::killedQuitSaveLeavesOldOrNew()
         const long delay = long(random.bounded(quint32(span))) + 1;
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::signal(SIGALRM, [](int) { ::kill(::getpid(), SIGKILL); });
-            itimerval timer{};
-            timer.it_value.tv_sec = delay / 1000000;
-            timer.it_value.tv_usec = delay % 1000000;
-            ::setitimer(ITIMER_REAL, &timer, nullptr);
+            killSelfAfter(delay);
             quit(*rig.window, QuitPath::Exit);
             ::_exit(0);
         }

@@ -6,6 +6,8 @@
  * brought back; a window whose view is out of date says so, reloads and
  * writes nothing; an open window follows the file.
  */
+#include "FileBytes.h"
+#include "KillTimer.h"
 #include "TestRig.h"
 
 #include "dialer/Phonelst.h"
@@ -21,7 +23,6 @@
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,19 +69,6 @@ int selectedLine(const QListWidget *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
 }
 
 // A phone list window of the folder with boxes of its own, as a second run of the program has.
@@ -460,13 +448,10 @@ void tst_SharedList::killedHolderBlocksNoOne()
         const long delay = long(random.bounded(4000u)) + 1;
         const pid_t holder = ::fork();
         if (holder == 0) {
-            ::signal(SIGALRM, [](int) { ::kill(::getpid(), SIGKILL); });
             PosixFileSystem files;
             PhoneFile file(folder, files);
             file.load();
-            itimerval timer{};
-            timer.it_value.tv_usec = delay;
-            ::setitimer(ITIMER_REAL, &timer, nullptr);
+            killSelfAfter(delay);
             file.remove(150);
             ::pause();
             ::_exit(0);

@@ -28,16 +28,6 @@ bool fail(QString *error)
     return false;
 }
 
-// Closes fd and removes path, keeping errno for the caller's report.
-void discard(int fd, const QByteArray &path)
-{
-    const int saved = errno;
-    if (fd >= 0)
-        ::close(fd);
-    ::unlink(path.constData());
-    errno = saved;
-}
-
 QString randomSuffix()
 {
     static constexpr char alphabet[] =
@@ -161,6 +151,15 @@ int lockDirectory(const QString &directory)
     ::close(fd);
     errno = saved;
     return -1;
+}
+
+void discard(int fd, const QByteArray &path)
+{
+    const int saved = errno;
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(path.constData());
+    errno = saved;
 }
 
 QString nameBeside(const QString &path, const QString &role)

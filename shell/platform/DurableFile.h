@@ -62,6 +62,9 @@ QString nameBeside(const QString &path, const QString &role);
 // link, mode 0600, named "<path>.zantorin-<role>-XXXXXX". The descriptor, or -1.
 int createBeside(const QString &path, const QString &role, QString *createdPath);
 
+// Gives up a temporary file: closes fd (unless negative) and removes path, keeping errno.
+void discard(int fd, const QByteArray &path);
+
 // Replaces path with data atomically and durably (keeping the old file's permissions). On
 // failure path is as it was and the temporary file is gone; the reason is in error.
 bool save(const QString &path, const QByteArray &data, QString *error = nullptr);

@@ -97,6 +97,12 @@ private:
         m_error = why;
         return false;
     }
+    // Gives up a temporary file, failing with the reason that made it give up.
+    bool abandon(int fd, const QByteArray &path)
+    {
+        DurableFile::discard(fd, path);
+        return fail();
+    }
     bool copy(int from, int to, const QList<Span> &spans);
     int createTemporary(const QString &temporaryName, QString *path);
     bool replace(const QList<Span> &spans, const struct stat &info, const QString &temporaryName);
@@ -198,24 +204,15 @@ bool PosixFileSystem::OpenFile::replace(const QList<Span> &spans, const struct s
                                         const QString &temporaryName)
 {
     QString temporary;
-    int fd = createTemporary(temporaryName, &temporary);
+    const int fd = createTemporary(temporaryName, &temporary);
     if (fd < 0)
         return fail();
     const QByteArray temporaryBytes = QFile::encodeName(temporary);
-    const auto abandon = [&] {
-        const QString why = DurableFile::reason();
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporaryBytes.constData());
-        return fail(why);
-    };
     if (::fchmod(fd, info.st_mode & 07777) != 0 || !copy(m_fd, fd, spans) || ::fsync(fd) != 0)
-        return abandon();
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0 ||
+        return abandon(fd, temporaryBytes);
+    if (::close(fd) != 0 ||
         ::rename(temporaryBytes.constData(), QFile::encodeName(m_realPath).constData()) != 0)
-        return abandon();
+        return abandon(-1, temporaryBytes);
     // Once renamed, the new contents are in place, even should flushing the folder fail.
     DurableFile::syncDirectoryOf(m_realPath);
     return true;
@@ -226,25 +223,16 @@ bool PosixFileSystem::OpenFile::rewriteInPlace(const QList<Span> &spans, const s
     // The copy is written under a temporary name and renamed once whole, so that a copy by
     // its final name is always complete.
     QString partial;
-    int fd = DurableFile::createBeside(m_realPath, QStringLiteral("tmp"), &partial);
+    const int fd = DurableFile::createBeside(m_realPath, QStringLiteral("tmp"), &partial);
     if (fd < 0)
         return fail();
     const QByteArray partialBytes = QFile::encodeName(partial);
     const QString kept = DurableFile::nameBeside(m_realPath, copyRole(info.st_ino));
     const QByteArray keptBytes = QFile::encodeName(kept);
-    const auto abandon = [&] {
-        const QString why = DurableFile::reason();
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(partialBytes.constData());
-        return fail(why);
-    };
     if (!copy(m_fd, fd, {{0, qint64(info.st_size)}}) || ::fsync(fd) != 0)
-        return abandon();
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0 || ::rename(partialBytes.constData(), keptBytes.constData()) != 0)
-        return abandon();
+        return abandon(fd, partialBytes);
+    if (::close(fd) != 0 || ::rename(partialBytes.constData(), keptBytes.constData()) != 0)
+        return abandon(-1, partialBytes);
     if (!DurableFile::syncDirectoryOf(m_realPath)) {
         const QString why = DurableFile::reason();
         ::unlink(keptBytes.constData());
