@@ -133,6 +133,10 @@ bool lock(int fd, bool exclusive)
             return true;
         if (errno == EINTR)
             continue;
+        // A file system that keeps no locks (some network and user-space ones): the file is
+        // used without, as before there were locks.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return true;
         if (errno != EWOULDBLOCK || monotonicMs() >= deadline)
             return false;
         const timespec pause{0, pauseNs};

@@ -49,7 +49,8 @@ bool readAt(int fd, qint64 offset, qint64 length, QByteArray *bytes);
 bool syncDirectoryOf(const QString &path);
 
 // Takes a shared or exclusive lock on fd (flock), waiting up to lockWaitMs while another
-// holds it. The kernel drops it when the descriptor closes or its process ends.
+// holds it. The kernel drops it when the descriptor closes or its process ends. On a file
+// system that keeps no locks this gives true without one.
 bool lock(int fd, bool exclusive);
 
 // Opens directory and takes its exclusive lock, as lock() does; the descriptor, which lets go
