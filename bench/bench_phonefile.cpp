@@ -6,6 +6,7 @@
  * write every record, an append writes one.
  */
 #include "dialer/PhoneFile.h"
+#include "shell/platform/PosixFileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ struct Fixture
 {
     Fixture(benchmark::State &state, qint64 records)
         : bytes(listOf(records))
-        , file(dir.path())
+        , file(dir.path(), files)
     {
         if (!dir.isValid() || !writeList(file.path(), bytes))
             state.SkipWithError("cannot write the list");
@@ -48,6 +49,7 @@ struct Fixture
 
     QTemporaryDir dir;
     QByteArray bytes;
+    PosixFileSystem files;
     PhoneFile file;
 };
 
@@ -83,13 +85,15 @@ void BM_Delete(benchmark::State &state)
     const int middle = int(state.range(0) / 2);
     f.file.load();
     for (auto _ : state) {
-        // The delete opens the list again by itself after the previous one closed it.
         if (!f.file.remove(middle)) {
             state.SkipWithError("delete failed");
             break;
         }
+        // The list is put back and loaded again, as the window has it loaded before a delete:
+        // a delete acts only on the record the last load listed.
         state.PauseTiming();
         writeList(f.file.path(), f.bytes);
+        f.file.load();
         state.ResumeTiming();
     }
 }

@@ -1,26 +1,13 @@
 #include "dialer/PhoneFile.h"
 
-#include "shell/services/DurableFile.h"
-
 #include <QDir>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-
+using Access = FileSystem::Access;
 using PhoneRecord::recordLength;
 
-namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
-
-PhoneFile::PhoneFile(const QString &directory)
+PhoneFile::PhoneFile(const QString &directory, FileSystem &files)
     : m_directory(directory)
+    , m_files(files)
 {}
 
 QString PhoneFile::path() const
@@ -33,19 +20,26 @@ QString PhoneFile::tempPath() const
     return QDir(m_directory).filePath(tempFileName());
 }
 
-PhoneFile::Listing PhoneFile::load()
+PhoneFile::Listing PhoneFile::load(Missing missing)
 {
     Listing listing;
     m_error.clear();
     m_count = 0;
-    m_file.close();
-    if (ensureOpen()) {
-        listing.recordsInFile = PhoneRecord::countIn(m_file.size());
+    m_loaded.clear();
+    m_file.reset();
+    QString why;
+    m_file = m_files.open(path(), missing == Missing::Create ? Access::ReadOrCreate : Access::Read,
+                          &why);
+    if (m_file) {
+        listing.recordsInFile = PhoneRecord::countIn(m_file->size());
         const qsizetype listed = qMin<qsizetype>(listing.recordsInFile, PhoneRecord::maxRecords);
-        m_file.seek(0);
-        const QByteArray bytes = m_file.read(listed * recordLength);
         // A read that comes up short lists what it got.
-        const QList<PhoneRecord::Record> records = PhoneRecord::decodeAll(bytes);
+        m_file->read(0, qint64(listed) * recordLength, &m_loaded);
+        m_loaded.truncate(PhoneRecord::countIn(m_loaded.size()) * recordLength);
+        // Taken under the lock, so that it belongs to the records just read.
+        m_loadedStatus = m_files.status(path());
+        m_file->unlock();
+        const QList<PhoneRecord::Record> records = PhoneRecord::decodeAll(m_loaded);
         m_count = int(records.size());
         listing.names.reserve(records.size());
         listing.numbers.reserve(records.size());
@@ -54,7 +48,10 @@ PhoneFile::Listing PhoneFile::load()
             listing.numbers.append(record.number);
         }
     } else {
-        listing.error = m_error;
+        m_loadedStatus = m_files.status(path());
+        // Gone and to be left so: an empty list, not an error.
+        if (missing == Missing::Create || m_loadedStatus)
+            listing.error = m_error = why;
     }
     if (m_count < 1) {
         listing.names = {noNames()};
@@ -66,139 +63,166 @@ PhoneFile::Listing PhoneFile::load()
 bool PhoneFile::append(const QString &name, const QString &number)
 {
     m_error.clear();
-    if (!ensureWritable())
+    m_stale = false;
+    const std::unique_ptr<FileSystem::File> file = openNow(Access::Write);
+    if (!file)
         return false;
-    // Behind the last whole record: the bytes of an incomplete one are overwritten. The
-    // length is taken now, so that a record another program added since the load survives.
-    const qsizetype count = PhoneRecord::countIn(m_file.size());
-    if (count >= PhoneRecord::maxRecords) {
-        m_file.close();
+    // Behind the last whole record of the file as it is now: a record another program added
+    // since the load is kept, and the bytes of an incomplete one are overwritten.
+    const qsizetype count = PhoneRecord::countIn(file->size());
+    if (count >= PhoneRecord::maxRecords)
         return fail(QStringLiteral("the list holds the most records it can, %1")
                         .arg(PhoneRecord::maxRecords));
-    }
-    return writeRecord(qint64(count) * recordLength, name, number);
+    const QByteArray record = PhoneRecord::encode(name, number);
+    m_buffer = PhoneRecord::decode(record);
+    return file->write(qint64(count) * recordLength, record) || fail(file->errorString());
 }
 
 bool PhoneFile::rewrite(int n, const QString &name, const QString &number)
 {
     m_error.clear();
+    m_stale = false;
     if (n < 1 || n > PhoneRecord::maxRecords)
         return fail(QStringLiteral("there is no record %1").arg(n));
-    if (!ensureWritable())
+    const std::unique_ptr<FileSystem::File> file = openNow(Access::Write);
+    if (!file)
         return false;
-    return writeRecord(qint64(n - 1) * recordLength, name, number);
+    if (!matchesLoad(*file, n))
+        return false;
+    const QByteArray record = PhoneRecord::encode(name, number);
+    m_buffer = PhoneRecord::decode(record);
+    if (!file->write(qint64(n - 1) * recordLength, record))
+        return fail(file->errorString());
+    // The list has seen its own change.
+    if (loadedRecord(n))
+        m_loaded.replace(qsizetype(n - 1) * recordLength, recordLength, record);
+    return true;
 }
 
 bool PhoneFile::remove(int k, const std::function<void()> &whenEmpty)
 {
     m_error.clear();
-    if (!ensureWritable())
+    m_stale = false;
+    std::unique_ptr<FileSystem::File> file = openNow(Access::Write);
+    if (!file)
         return false;
-    const qsizetype n = PhoneRecord::countIn(m_file.size());
-    QByteArray kept;
-    if (n < 1) {
-        if (whenEmpty)
-            whenEmpty();
-    } else {
-        m_file.seek(0);
-        kept = m_file.read(n * recordLength);
-        if (kept.size() != n * recordLength)
-            return fail(m_file.errorString());
-        if (k >= 1 && k <= n)
-            kept.remove(qsizetype(k - 1) * recordLength, recordLength);
+    if (!matchesLoad(*file, k))
+        return false;
+    const qint64 n = PhoneRecord::countIn(file->size());
+    QList<FileSystem::Span> kept;
+    if (k >= 1 && k <= n) {
+        kept = {{0, qint64(k - 1) * recordLength},
+                {qint64(k) * recordLength, (n - k) * recordLength}};
+        kept.removeIf([](const FileSystem::Span &span) { return span.length == 0; });
+    } else if (n >= 1) {
+        kept = {{0, n * recordLength}};
     }
-
-    QString why;
-    if (!DurableFile::writeSynced(tempPath(), kept, &why)) {
-        QFile::remove(tempPath());
+    const bool done = file->keepOnly(kept, tempFileName());
+    const QString why = file->errorString();
+    // The lock goes before any message waits for the user.
+    file.reset();
+    if (n < 1 && whenEmpty)
+        whenEmpty();
+    if (!done)
         return fail(why);
-    }
-    // The new list keeps the old one's permissions.
-    QFile::setPermissions(tempPath(), m_file.permissions());
-    m_file.close();
-    // Once the rename is done the delete is done, even should flushing the folder fail.
-    if (!DurableFile::replace(tempPath(), path(), &why) && QFile::exists(tempPath())) {
-        QFile::remove(tempPath());
-        return fail(why);
-    }
+    if (loadedRecord(k))
+        m_loaded.remove(qsizetype(k - 1) * recordLength, recordLength);
     return true;
 }
 
 const PhoneRecord::Record &PhoneFile::read(int n)
 {
     m_buffer = {};
-    if (n < 1 || !ensureOpen())
+    if (n < 1)
         return m_buffer;
-    const qint64 offset = qint64(n - 1) * recordLength;
-    if (offset + recordLength > m_file.size() || !m_file.seek(offset))
+    m_file = openNow(Access::Read);
+    if (!m_file)
         return m_buffer;
-    const QByteArray bytes = m_file.read(recordLength);
-    if (bytes.size() == recordLength)
-        m_buffer = PhoneRecord::decode(bytes);
+    bool readable = false;
+    const std::optional<QByteArray> record = presentRecord(*m_file, n, &readable);
+    m_file->unlock();
+    if (record)
+        m_buffer = PhoneRecord::decode(*record);
     return m_buffer;
 }
 
-bool PhoneFile::ensureOpen()
+bool PhoneFile::isAsLoaded(int n)
 {
-    if (m_file.isOpen())
-        return true;
-    m_file.setFileName(path());
-    if (m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        m_readOnlyReason.clear();
-        return true;
+    m_file = openNow(Access::Read);
+    if (!m_file) {
+        m_error.clear();
+        // Removed since: as loaded only when no record was listed there.
+        return m_files.status(path()) || !loadedRecord(n);
     }
-    const QString reason = m_file.errorString();
-    if (m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_readOnlyReason = reason;
-        return true;
-    }
-    return fail(reason);
+    bool readable = false;
+    const std::optional<QByteArray> record = presentRecord(*m_file, n, &readable);
+    m_file->unlock();
+    return !readable || record == loadedRecord(n);
 }
 
-bool PhoneFile::ensureWritable()
+bool PhoneFile::changedSinceLoad()
 {
-    if (!ensureOpen())
+    const std::optional<FileSystem::Status> now = m_files.status(path());
+    if (now != m_loadedStatus)
+        return true;
+    if (!now)
         return false;
-    if (!m_readOnlyReason.isEmpty())
-        return fail(m_readOnlyReason);
-    return true;
+    // Two writes within one tick of the file system's clock leave the times as they were:
+    // the records tell.
+    m_file = openNow(Access::Read);
+    m_error.clear();
+    if (!m_file)
+        return false;
+    QByteArray listed;
+    const bool read = m_file->read(0, m_loaded.size(), &listed);
+    m_file->unlock();
+    return read && listed != m_loaded;
 }
 
-bool PhoneFile::writeRecord(qint64 offset, const QString &name, const QString &number)
+void PhoneFile::followChanges(std::function<void()> changed)
 {
-    const QByteArray record = PhoneRecord::encode(name, number);
-    m_buffer = PhoneRecord::decode(record);
+    m_watch = m_files.watch(path(), [this, changed = std::move(changed)] {
+        if (changedSinceLoad())
+            changed();
+    });
+}
 
-    const int fd = m_file.handle();
-    const qint64 sizeBefore = m_file.size();
-    qsizetype done = 0;
-    bool written = true;
-    while (done < record.size()) {
-        const ssize_t n = ::pwrite(fd, record.constData() + done, size_t(record.size() - done),
-                                   off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            written = false;
-            break;
-        }
-        done += n;
-    }
-    if (written && ::fsync(fd) != 0)
-        written = false;
-    if (!written) {
-        const QString reason = systemError();
-        // A record that went only partly behind the end is taken off again. Should that
-        // fail too, the incomplete record is still ignored by every load.
-        if (m_file.size() > sizeBefore && ::ftruncate(fd, off_t(sizeBefore)) != 0) {
-        }
-        m_file.close();
-        return fail(reason);
-    }
-    m_file.close();
-    return true;
+// Closes the handle of the last load first: only one is ever open.
+std::unique_ptr<FileSystem::File> PhoneFile::openNow(FileSystem::Access access)
+{
+    m_file.reset();
+    return m_files.open(path(), access, &m_error);
+}
+
+std::optional<QByteArray> PhoneFile::loadedRecord(int n) const
+{
+    const qsizetype offset = qsizetype(n - 1) * recordLength;
+    if (n < 1 || offset + recordLength > m_loaded.size())
+        return std::nullopt;
+    return m_loaded.sliced(offset, recordLength);
+}
+
+std::optional<QByteArray> PhoneFile::presentRecord(FileSystem::File &file, int n, bool *readable)
+{
+    const qint64 offset = qint64(n - 1) * recordLength;
+    QByteArray bytes;
+    *readable = file.read(offset, recordLength, &bytes);
+    if (!*readable || bytes.size() != recordLength)
+        return std::nullopt;
+    return bytes;
+}
+
+// A stale view would overwrite or delete another record than the one the user chose.
+bool PhoneFile::matchesLoad(FileSystem::File &file, int n)
+{
+    bool readable = false;
+    const std::optional<QByteArray> present = presentRecord(file, n, &readable);
+    if (!readable)
+        return fail(file.errorString());
+    if (present == loadedRecord(n))
+        return true;
+    m_stale = true;
+    return fail(QStringLiteral("another program has changed the list"));
 }
 
 bool PhoneFile::fail(const QString &reason)

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
 const QString noNameText = QStringLiteral("No Name, Add Name and Number Cancelled");
@@ -21,6 +24,8 @@ const QString invalidNumberText = QStringLiteral("Not a valid phone number, try 
 const QString enterNameText = QStringLiteral("Enter New Name");
 const QString enterNumberText = QStringLiteral("Enter New Number");
 const QString changeTitle = QStringLiteral("New Number");
+const QString staleText = QStringLiteral(
+    "The phone list was changed by another program. It has been reloaded; choose again.");
 
 int selectedLine(const QListWidget *list)
 {
@@ -47,14 +52,15 @@ void selectLine(QListWidget *list, int line)
 
 } // namespace
 
-Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
-                   HelpMessages &help, const QString &directory, QWidget *parent)
+Phonelst::Phonelst(DialogService &dialogs, FileSystem &files, const PhonelstControls &controls,
+                   ModemDialer &dialer, HelpMessages &help, const QString &directory,
+                   QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , m_Text5(controls.Text5)
     , m_dialer(dialer)
     , m_help(help)
-    , m_file(directory)
+    , m_file(directory, files)
     , m_activation(this, ActivationTracker::ModalWindows::BelongToThisWindow)
 {
     m_form.setupUi(this);
@@ -64,6 +70,7 @@ Phonelst::Phonelst(DialogService &dialogs, const PhonelstControls &controls, Mod
     connectHandlers();
     connect(&m_activation, &ActivationTracker::activated, this, [this] { Form_Activate(); });
     Form_Initialize();
+    m_file.followChanges([this] { fileChanged(); });
 }
 
 void Phonelst::connectHandlers()
@@ -139,6 +146,7 @@ void Phonelst::Command6_Click()
 
 void Phonelst::ad_Click()
 {
+    const Busy busy(*this);
     if (m_file.isFull()) {
         message(QStringLiteral("The phone list is full: it holds at most %1 names and numbers.")
                     .arg(PhoneRecord::maxRecords));
@@ -162,11 +170,16 @@ void Phonelst::ad_Click()
 
 void Phonelst::chnge_Click()
 {
+    const Busy busy(*this);
     if (selectedText(m_form.List1).isEmpty()) {
         message(QStringLiteral("No record selected"), QStringLiteral("No record!"));
         return;
     }
     const int n = selectedLine(m_form.List1) + 1;
+    if (!m_file.isAsLoaded(n)) {
+        reloadAsStale();
+        return;
+    }
     const PhoneRecord::Record old = m_file.read(n);
     const QString name = m_dialogs.inputBox(enterNameText, changeTitle, old.name);
     if (name.isEmpty()) {
@@ -177,6 +190,10 @@ void Phonelst::chnge_Click()
     if (number.isEmpty())
         return;
     if (!m_file.rewrite(n, name, number)) {
+        if (m_file.wasStale()) {
+            reloadAsStale();
+            return;
+        }
         message(QStringLiteral("The change could not be saved in %1: %2. The list is as it was.")
                     .arg(m_file.path(), m_file.errorString()));
     }
@@ -201,6 +218,7 @@ QString Phonelst::askNumber(const QString &title, const QString &defaultText,
 
 void Phonelst::de_Click()
 {
+    const Busy busy(*this);
     if (selectedText(m_form.List1).isEmpty()) {
         message(QStringLiteral("No record selected"), QStringLiteral("No record!"));
         return;
@@ -208,6 +226,10 @@ void Phonelst::de_Click()
     const int k = selectedLine(m_form.List1) + 1;
     const bool deleted = m_file.remove(
         k, [this] { message(QStringLiteral("No records yet"), QStringLiteral("No records!")); });
+    if (!deleted && m_file.wasStale()) {
+        reloadAsStale();
+        return;
+    }
     if (!deleted) {
         message(QStringLiteral("No Phone Number Selected!"), QStringLiteral("No Number Selected"));
         return;
@@ -262,11 +284,11 @@ void Phonelst::helpmnu_Click()
     m_help.helpmnu_Click();
 }
 
-void Phonelst::load()
+void Phonelst::load(PhoneFile::Missing missing)
 {
     m_form.List1->clear();
     m_form.List2->clear();
-    const PhoneFile::Listing listing = m_file.load();
+    const PhoneFile::Listing listing = m_file.load(missing);
     m_form.List1->addItems(listing.names);
     m_form.List2->addItems(listing.numbers);
 
@@ -278,11 +300,64 @@ void Phonelst::load()
     } else if (listing.recordsInFile > PhoneRecord::maxRecords) {
         problem = QStringLiteral("The phone list %1 holds %2 records; the first %3 are shown. "
                                  "The others are kept.")
-                      .arg(m_file.path())
-                      .arg(listing.recordsInFile)
-                      .arg(PhoneRecord::maxRecords);
+                      .arg(m_file.path(), QString::number(listing.recordsInFile),
+                           QString::number(PhoneRecord::maxRecords));
     }
     reportLoadProblem(problem);
+}
+
+// The view the user chose from is out of date: nothing was written.
+void Phonelst::reloadAsStale()
+{
+    load();
+    message(staleText);
+}
+
+// The file changed under the open window. While a handler waits in a box, the list it chose
+// from stays on the screen; the change is taken in when the handler is done.
+void Phonelst::fileChanged()
+{
+    // Closed, and about to go: the next window loads for itself.
+    if (isHidden())
+        return;
+    if (m_busy > 0) {
+        m_changedWhileBusy = true;
+        return;
+    }
+    followFile();
+}
+
+// Reloads without creating a file someone removed, keeping the selection on the same record
+// where the file still holds it: the same name and number, nearest to the line it was on.
+void Phonelst::followFile()
+{
+    const int line = selectedLine(m_form.List1);
+    const QString name = selectedText(m_form.List1);
+    const QString number = selectedText(m_form.List2);
+    load(PhoneFile::Missing::Leave);
+    if (line < 0)
+        return;
+    int found = -1;
+    for (int i = 0; i < m_form.List1->count(); ++i) {
+        if (m_form.List1->item(i)->text() == name && m_form.List2->item(i)->text() == number &&
+            (found < 0 || std::abs(i - line) < std::abs(found - line)))
+            found = i;
+    }
+    selectLine(m_form.List1, found);
+}
+
+Phonelst::Busy::Busy(Phonelst &window)
+    : m_window(window)
+{
+    ++m_window.m_busy;
+}
+
+Phonelst::Busy::~Busy()
+{
+    if (--m_window.m_busy > 0 || !std::exchange(m_window.m_changedWhileBusy, false))
+        return;
+    if (m_window.m_file.changedSinceLoad())
+        m_window.followFile();
 }
 
 // A problem is told once, not at every reload, and after the handler at work has finished.

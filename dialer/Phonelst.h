@@ -9,7 +9,11 @@
  * another window of this program or is shown, and after every change. Coming
  * back from another application, or from one of its own message and input
  * boxes, is no such activation and keeps the selection (ActivationTracker
- * tells the two apart, as it does for the main window).
+ * tells the two apart, as it does for the main window). It also follows the
+ * file: when another program writes, replaces or removes it, the lists are
+ * loaded again and the selection stays on the same record. A Change or
+ * Delete chosen from a list that the file no longer matches writes nothing,
+ * says so and reloads.
  */
 #pragma once
 
@@ -40,8 +44,9 @@ class Phonelst : public QMainWindow
     Q_OBJECT
 
 public:
-    Phonelst(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
-             HelpMessages &help, const QString &directory, QWidget *parent = nullptr);
+    Phonelst(DialogService &dialogs, FileSystem &files, const PhonelstControls &controls,
+             ModemDialer &dialer, HelpMessages &help, const QString &directory,
+             QWidget *parent = nullptr);
 
     PhonelstForm &form() { return m_form; }
     PhoneFile &file() { return m_file; }
@@ -68,7 +73,10 @@ protected:
 
 private:
     void connectHandlers();
-    void load();
+    void load(PhoneFile::Missing missing = PhoneFile::Missing::Create);
+    void reloadAsStale();
+    void fileChanged();
+    void followFile();
     void reportLoadProblem(const QString &problem);
     QString askNumber(const QString &title, const QString &defaultText,
                       const QString &cancelledText);
@@ -82,4 +90,19 @@ private:
     PhoneFile m_file;
     ActivationTracker m_activation;
     QString m_reportedProblem;
+
+    // Held by a handler that may wait in a box: the file is followed once it is done.
+    class Busy
+    {
+    public:
+        explicit Busy(Phonelst &window);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        Phonelst &m_window;
+    };
+    int m_busy = 0;
+    bool m_changedWhileBusy = false;
 };

@@ -1,7 +1,7 @@
 /*
  * The main window's hold on its phone list window: at most one Phonelst
  * exists. Opening it creates the window (which loads its lists) on the
- * phone list of the working directory, or brings the open one to the front.
+ * phone list of the folder it is given, or brings the open one to the front.
  * Closing the window destroys it; the program's end takes an open one along.
  */
 #pragma once
@@ -16,8 +16,8 @@ class HelpMessages;
 class PhonelstOpener
 {
 public:
-    PhonelstOpener(DialogService &dialogs, const PhonelstControls &controls, ModemDialer &dialer,
-                   HelpMessages &help);
+    PhonelstOpener(DialogService &dialogs, FileSystem &files, const PhonelstControls &controls,
+                   ModemDialer &dialer, HelpMessages &help, const QString &folder);
     ~PhonelstOpener();
     PhonelstOpener(const PhonelstOpener &) = delete;
     PhonelstOpener &operator=(const PhonelstOpener &) = delete;
@@ -29,8 +29,10 @@ public:
 
 private:
     DialogService &m_dialogs;
+    FileSystem &m_files;
     PhonelstControls m_controls;
     ModemDialer &m_dialer;
     HelpMessages &m_help;
+    const QString m_folder;
     QPointer<Phonelst> m_window;
 };

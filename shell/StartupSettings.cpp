@@ -48,10 +48,16 @@ StartupSettings::Values StartupSettings::load() const
             savedText(saved.at(2), missing.number)};
 }
 
-bool StartupSettings::save(const Values &values)
+bool StartupSettings::save(const Values &values, QString *reason)
 {
-    bool kept = m_store.write(appName, section, alarmKey, values.alarm);
-    kept = m_store.write(appName, section, optKey, Conversions::intToText(values.opt)) && kept;
-    kept = m_store.write(appName, section, numberKey, values.number) && kept;
-    return kept;
+    return m_store.writeMany(appName,
+                             {{section, alarmKey, values.alarm},
+                              {section, optKey, Conversions::intToText(values.opt)},
+                              {section, numberKey, values.number}},
+                             reason);
+}
+
+QString StartupSettings::location() const
+{
+    return m_store.location(appName);
 }

@@ -28,8 +28,11 @@ public:
 
     // All three from one reading of the store; a missing key gives its default.
     Values load() const;
-    // Writes the three keys; false when the store kept not all of them.
-    bool save(const Values &values);
+    // Writes the three keys in one go, so that the store holds all three new values or, when
+    // this says false (with the reason), all three old ones.
+    bool save(const Values &values, QString *reason = nullptr);
+    // Where the store keeps them, for a message that names the place.
+    QString location() const;
 
 private:
     SettingsStore &m_store;

@@ -23,7 +23,7 @@ MainForm builtForm(QMainWindow *window)
 
 } // namespace
 
-Zantorin::Zantorin(const Services &services, QWidget *parent)
+Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_startup(services.settings)
@@ -42,7 +42,8 @@ Zantorin::Zantorin(const Services &services, QWidget *parent)
     , m_dialer({services.dialogs, services.serial, services.events, services.beeper},
                {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1}, m_stopwatch)
     , m_help(m_services.dialogs)
-    , m_phonelst(services.dialogs, {m_form.Text5}, m_dialer, m_help)
+    , m_phonelst(services.dialogs, services.files, {m_form.Text5}, m_dialer, m_help,
+                 phoneListFolder)
     , m_timer1(m_services.clock, this)
     , m_helpKey(m_services.help, HelpMessages::helpFileName())
     , m_activation(this, ActivationTracker::ModalWindows::AreOtherWindows)
@@ -129,12 +130,24 @@ int Zantorin::askQuit(int style)
 
 void Zantorin::saveCurrent()
 {
-    m_startup.save({m_options.opt, m_form.Label9->text(), m_form.Text5->text()});
+    save({m_options.opt, m_form.Label9->text(), m_form.Text5->text()});
 }
 
 void Zantorin::saveDefaults()
 {
-    m_startup.save(StartupSettings::defaults());
+    save(StartupSettings::defaults());
+}
+
+// A save that fails is told before the end, which follows all the same.
+void Zantorin::save(const StartupSettings::Values &values)
+{
+    QString reason;
+    if (m_startup.save(values, &reason))
+        return;
+    m_services.dialogs.messageBox(
+        QStringLiteral("The alarm, phone number and display settings could not be saved in "
+                       "%1: %2.")
+            .arg(m_startup.location(), reason));
 }
 
 void Zantorin::showEvent(QShowEvent *event)

@@ -38,7 +38,8 @@ class Zantorin : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Zantorin(const Services &services, QWidget *parent = nullptr);
+    // The phone list lives in phoneListFolder.
+    Zantorin(const Services &services, const QString &phoneListFolder, QWidget *parent = nullptr);
 
     MainForm &form() { return m_form; }
     CaptionOptions &captionOptions() { return m_options; }
@@ -69,6 +70,7 @@ private:
     int askQuit(int style);
     void saveCurrent();
     void saveDefaults();
+    void save(const StartupSettings::Values &values);
 
     const Services m_services;
     StartupSettings m_startup;

@@ -12,6 +12,7 @@
 #include "shell/platform/CanberraBeeper.h"
 #include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/PosixFileSystem.h"
 #include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
 #include "shell/platform/QtHelpViewer.h"
@@ -21,6 +22,7 @@
 #include "shell/services/AppTitle.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSessionManager>
 
 #include <csignal>
@@ -44,9 +46,12 @@ int main(int argc, char *argv[])
     QtSerialPort serial(settings);
     QtHelpViewer help;
     DBusNotifier notifier;
-    const Services services{dialogs, settings, clock, beeper, events, serial, help, notifier};
+    PosixFileSystem files;
+    const Services services{dialogs, settings, clock,    beeper, events,
+                            serial,  help,     notifier, files};
 
-    Zantorin window(services);
+    // The phone list is kept in the folder the program is started in.
+    Zantorin window(services, QDir::currentPath());
     dialogs.setParentWidget(&window);
 
     TerminationSignals terminationSignals;

@@ -1,9 +1,10 @@
 /*
  * The durable-write helper on real files in a temporary directory: a save
- * replaces the file whole and keeps its permissions, and only the helper's
- * own temporary names count as leftovers, never a copy a person made.
+ * replaces the file whole and keeps its permissions, and only names with the
+ * helper's own marker count as its temporary files, never a copy a person
+ * made.
  */
-#include "shell/services/DurableFile.h"
+#include "shell/platform/DurableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,18 +59,20 @@ void tst_DurableFile::temporaryNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("temporary");
 
-    QTest::newRow("letters of both cases and a digit") << "Zantorin.ini.Hr9T5u" << true;
-    QTest::newRow("letters of both cases") << "Zantorin.ini.JOAxwT" << true;
-    QTest::newRow("lower case and digits") << "Zantorin.ini.seo05p" << true;
+    QTest::newRow("marker and a random suffix") << "Zantorin.ini.zantorin-tmp-Hr9T5u" << true;
+    QTest::newRow("marker and a suffix of digits") << "Zantorin.ini.zantorin-tmp-240105" << true;
+    QTest::newRow("random-looking suffix without the marker") << "Zantorin.ini.Hr9T5u" << false;
     QTest::newRow("a word") << "Zantorin.ini.backup" << false;
-    QTest::newRow("a word in capitals") << "Zantorin.ini.BACKUP" << false;
-    QTest::newRow("a capitalised word") << "Zantorin.ini.Backup" << false;
-    QTest::newRow("a date") << "Zantorin.ini.240105" << false;
+    QTest::newRow("a numbered copy") << "Zantorin.ini.bak001" << false;
+    QTest::newRow("an old copy") << "Zantorin.ini.old123" << false;
+    QTest::newRow("a versioned copy") << "Zantorin.ini.2024v1" << false;
     QTest::newRow("the lock file") << "Zantorin.ini.lock" << false;
-    QTest::newRow("seven characters") << "Zantorin.ini.Hr9T5uX" << false;
-    QTest::newRow("another file's") << "Other.ini.Hr9T5u" << false;
+    QTest::newRow("seven characters") << "Zantorin.ini.zantorin-tmp-Hr9T5uX" << false;
+    QTest::newRow("another file's") << "Other.ini.zantorin-tmp-Hr9T5u" << false;
     QTest::newRow("the file itself") << "Zantorin.ini" << false;
-    QTest::newRow("punctuation") << "Zantorin.ini.Hr9-5u" << false;
+    QTest::newRow("punctuation") << "Zantorin.ini.zantorin-tmp-Hr9-5u" << false;
+    QTest::newRow("a copy kept while a file is rewritten")
+        << "Zantorin.ini.zantorin-keep-Hr9T5u" << false;
 }
 
 void tst_DurableFile::temporaryNames()
@@ -77,7 +80,7 @@ void tst_DurableFile::temporaryNames()
     QFETCH(QString, name);
     QFETCH(bool, temporary);
 
-    QCOMPARE(DurableFile::isTemporaryName(name, QStringLiteral("Zantorin.ini")), temporary);
+    QCOMPARE(DurableFile::isOwnName(name, QStringLiteral("Zantorin.ini")), temporary);
 }
 
 QTEST_GUILESS_MAIN(tst_DurableFile)

@@ -132,6 +132,7 @@ private slots:
     void oneWindowAtATime();
     void unopenableFileSaysSoOnce();
     void longerListThanRecordNumbersReach();
+    void messageNamesFolderAsItIs();
 
 private:
     void writeList(const QByteArray &bytes);
@@ -598,11 +599,11 @@ void tst_Phonelst::failedDeleteStopsWithoutReload()
 {
     const QByteArray list = records(fiveEntries);
     writeList(list);
-    // A folder where the new list would be written.
-    QVERIFY(QDir(folder()).mkdir(PhoneFile::tempFileName()));
     Phonelst *window = open();
     QVERIFY(window);
     clickLine(window->form().List1, 1);
+    // The disk fills up while the new list is written.
+    m_rig->files.failWriteAfter(0);
     window->form().Command5->click();
     QCOMPARE(m_rig->dialogs.messageTexts(), QStringList{"No Phone Number Selected!"});
     QCOMPARE(m_rig->dialogs.shown[0].title, QStringLiteral("No Number Selected"));
@@ -669,7 +670,7 @@ void tst_Phonelst::okWithoutNumberBoxSaysSo()
 {
     writeList(records(fiveEntries));
     auto text5 = std::make_unique<QLineEdit>();
-    Phonelst window(m_rig->dialogs, {text5.get()}, m_rig->window->dialer(),
+    Phonelst window(m_rig->dialogs, m_rig->files, {text5.get()}, m_rig->window->dialer(),
                     m_rig->window->helpMessages(), folder());
     window.show();
     clickLine(window.form().List1, 0);
@@ -837,6 +838,26 @@ void tst_Phonelst::longerListThanRecordNumbersReach()
     QCOMPARE(m_rig->dialogs.shown[1].kind, FakeDialogs::Shown::Message);
     QVERIFY(m_rig->dialogs.shown[1].text.contains(QStringLiteral("full")));
     QCOMPARE(readList(), list);
+}
+
+// A folder whose name looks like a placeholder is named as it is.
+void tst_Phonelst::messageNamesFolderAsItIs()
+{
+    const QString odd = QDir(folder()).filePath(QStringLiteral("a%2b"));
+    QVERIFY(QDir().mkpath(odd));
+    QFile file(QDir(odd).filePath(PhoneFile::fileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PhoneRecord::encode(QStringLiteral("Same"), QStringLiteral("1"))
+                   .repeated(PhoneRecord::maxRecords + 1));
+    file.close();
+    QLineEdit text5;
+    Phonelst window(m_rig->dialogs, m_rig->files, {&text5}, m_rig->window->dialer(),
+                    m_rig->window->helpMessages(), odd);
+    QTRY_COMPARE(m_rig->dialogs.messageCount(), 1);
+    QCOMPARE(m_rig->dialogs.messageTexts().first(),
+             QStringLiteral("The phone list %1 holds 32768 records; the first 32767 are shown. "
+                            "The others are kept.")
+                 .arg(file.fileName()));
 }
 
 QTEST_MAIN(tst_Phonelst)

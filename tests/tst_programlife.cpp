@@ -1,10 +1,13 @@
 /*
  * The main window's life after start-up: the quit question and what each
- * answer leaves in a real INI file, the program end (every window closes, the
- * question comes once, nothing runs afterwards), and when activation
- * refreshes the clock labels.
+ * answer leaves in a real INI file (all of the new values or none, even when
+ * the save is killed, and a failed save told), the program end (every window
+ * closes, the question comes once, nothing runs afterwards), and when
+ * activation refreshes the clock labels.
  */
+#include "KillTimer.h"
 #include "LeftoverWindows.h"
+#include "SmallDisk.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -17,10 +20,19 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <utility>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +90,9 @@ private slots:
     void endWithoutQuestionSavesNothing();
     void quitDuringDialSavesTheNumber_data();
     void quitDuringDialSavesTheNumber();
+    void failedSaveSaysSoAndEnds_data();
+    void failedSaveSaysSoAndEnds();
+    void killedQuitSaveLeavesOldOrNew();
 
     void activationRefreshesClock_data();
     void activationRefreshesClock();
@@ -157,7 +172,7 @@ void tst_ProgramLife::quitAnswers()
     // The whole file: the three keys in the order written, blanks and empty text kept.
     QCOMPARE(fileContents(rig.settings.filePath("Zantorin")), file);
 
-    Zantorin next(rig.services);
+    Zantorin next(rig.services, rig.workDir.path());
     QCOMPARE(QStringList({next.form().Label9->text(), QString::number(next.captionOptions().opt),
                           next.form().Text5->text()}),
              nextStart);
@@ -253,9 +268,9 @@ void tst_ProgramLife::endClosesEveryWindow()
     // The real event loop service, which does the closing, in the program's own loop.
     TestRig rig;
     QtEventLoop events;
-    const Services services{rig.dialogs, rig.settings, rig.clock, rig.beeper,
-                            events,      rig.serial,   rig.help,  rig.notifier};
-    Zantorin window(services);
+    const Services services{rig.dialogs, rig.settings, rig.clock,    rig.beeper, events,
+                            rig.serial,  rig.help,     rig.notifier, rig.files};
+    Zantorin window(services, rig.workDir.path());
     window.show();
     OtherWindow phoneList;
     phoneList.show();
@@ -301,6 +316,179 @@ void tst_ProgramLife::endWithoutQuestionSavesNothing()
     asking.window->close();
     QCOMPARE(fileContents(asking.settings.filePath("Zantorin")), QByteArray("<no file>"));
     QCOMPARE(asking.events.ends, 1);
+}
+
+enum class SaveFault { FileSizeLimit, ReadOnlyFolder, FullDisk };
+Q_DECLARE_METATYPE(SaveFault)
+
+void tst_ProgramLife::failedSaveSaysSoAndEnds_data()
+{
+    QTest::addColumn<SaveFault>("fault");
+    QTest::addColumn<QuitPath>("path");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("over the file-size limit, Exit, Yes")
+        << SaveFault::FileSizeLimit << QuitPath::Exit << int(IdYes);
+    QTest::newRow("read-only folder, close box, No")
+        << SaveFault::ReadOnlyFolder << QuitPath::CloseBox << int(IdNo);
+    QTest::newRow("full disk, close box, Yes")
+        << SaveFault::FullDisk << QuitPath::CloseBox << int(IdYes);
+}
+
+// The user hears why the settings were not kept, and where they live; the program ends as
+// asked, and the earlier save is intact.
+void tst_ProgramLife::failedSaveSaysSoAndEnds()
+{
+    QFETCH(SaveFault, fault);
+    QFETCH(QuitPath, path);
+    QFETCH(int, answer);
+
+    TestRig rig;
+    const bool root = ::geteuid() == 0;
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == SaveFault::FullDisk || (fault == SaveFault::ReadOnlyFolder && root)) {
+        disk = std::make_unique<SmallDisk>(rig.configDir.path());
+        if (!disk->mounted())
+            QSKIP("no right to mount a small tmpfs here");
+    }
+    QVERIFY(rig.settings.write("Zantorin", "Startup", "LastAlarm", "03:00 PM"));
+    const QString iniPath = rig.settings.filePath("Zantorin");
+    const QString folder = QFileInfo(iniPath).absolutePath();
+    const QByteArray before = fileContents(iniPath);
+    int expectedError = 0;
+    rlimit sizeLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &sizeLimit);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &sizeLimit);
+        if (!disk)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    switch (fault) {
+    case SaveFault::FileSizeLimit: {
+        const rlimit small{rlim_t(before.size()), sizeLimit.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        expectedError = EFBIG;
+        break;
+    }
+    case SaveFault::ReadOnlyFolder:
+        if (disk) {
+            QVERIFY(disk->makeReadOnly());
+            expectedError = EROFS;
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            expectedError = EACCES;
+        }
+        break;
+    case SaveFault::FullDisk:
+        disk->fill();
+        expectedError = ENOSPC;
+        break;
+    }
+    rig.form().Label9->setText("07:30 PM");
+    rig.dialogs.messageAnswers = {answer};
+    quit(*rig.window, path);
+    ::setrlimit(RLIMIT_FSIZE, &sizeLimit);
+
+    QCOMPARE(rig.dialogs.messageCount(), 2);
+    const FakeDialogs::Shown &told = rig.dialogs.shown.at(1);
+    QCOMPARE(told.text, QStringLiteral("The alarm, phone number and display settings could not "
+                                       "be saved in %1: %2.")
+                            .arg(iniPath, QString::fromLocal8Bit(std::strerror(expectedError))));
+    QCOMPARE(told.style, int(MbOk));
+    QCOMPARE(told.title, QStringLiteral("ZANTORIN"));
+    QCOMPARE(rig.events.ends, 1);
+    QCOMPARE(fileContents(iniPath), before);
+}
+
+// SIGKILL at random points of the quit's save: the file holds the earlier save or the new one,
+// never a mix of keys and never a part of a file; and no kill holds up the save after it.
+void tst_ProgramLife::killedQuitSaveLeavesOldOrNew()
+{
+    const QStringList oldValues{"03:00 PM", "3", "555-0000"};
+    const QStringList newValues{"07:30 PM", "4", "(555) 123-4567"};
+    const auto setUp = [&](TestRig &rig) {
+        rig.form().Label9->setText(newValues[0]);
+        rig.window->captionOptions().AT_Click();
+        rig.form().Text5->setText(newValues[2]);
+        rig.dialogs.messageAnswers = {IdYes};
+    };
+    const auto seed = [&](SettingsStore &store) {
+        store.write("Zantorin", "Startup", "LastAlarm", oldValues[0]);
+        store.write("Zantorin", "Startup", "LastOpt", oldValues[1]);
+        store.write("Zantorin", "Startup", "Lastnum", oldValues[2]);
+    };
+    const QList<SettingsKey> keys{
+        {"Startup", "LastAlarm", {}}, {"Startup", "LastOpt", {}}, {"Startup", "Lastnum", {}}};
+
+    // The bytes each save leaves, and how long the quit takes here, so that the kills spread
+    // over all of it.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    QByteArray oldBytes;
+    QByteArray newBytes;
+    for (int i = 0; i < 5; ++i) {
+        TestRig probe(seed);
+        oldBytes = fileContents(probe.settings.filePath("Zantorin"));
+        setUp(probe);
+        const Clock::time_point start = Clock::now();
+        quit(*probe.window, QuitPath::Exit);
+        longest = std::max(longest, Clock::now() - start);
+        newBytes = fileContents(probe.settings.filePath("Zantorin"));
+        QCOMPARE(probe.settings.readMany("Zantorin", keys), newValues);
+    }
+    const auto span =
+        std::chrono::duration_cast<std::chrono::microseconds>(longest).count() * 2 + 2;
+
+    TestRig rig(seed);
+    setUp(rig);
+    const QString iniPath = rig.settings.filePath("Zantorin");
+    const quint32 seedOfRun = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seedOfRun);
+    int keptOld = 0;
+    int becameNew = 0;
+    int mixed = 0;
+    int torn = 0;
+    QStringList faults;
+    constexpr int trials = 250;
+    for (int trial = 0; trial < trials; ++trial) {
+        {
+            QFile file(iniPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(oldBytes);
+        }
+        const long delay = long(random.bounded(quint32(span))) + 1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            killSelfAfter(delay);
+            quit(*rig.window, QuitPath::Exit);
+            ::_exit(0);
+        }
+        QVERIFY(pid > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        const QByteArray now = fileContents(iniPath);
+        if (now == oldBytes) {
+            ++keptOld;
+            continue;
+        }
+        if (now == newBytes) {
+            ++becameNew;
+            continue;
+        }
+        // Each key old or new, but not all of one kind: a mix; anything else: torn.
+        const QStringList values = rig.settings.readMany("Zantorin", keys);
+        bool eachOldOrNew = true;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            eachOldOrNew = eachOldOrNew && (values[i] == oldValues[i] || values[i] == newValues[i]);
+        ++(eachOldOrNew ? mixed : torn);
+        faults << QStringLiteral("trial %1 (%2 us): %3")
+                      .arg(QString::number(trial), QString::number(delay), values.join(u'|'));
+    }
+    qInfo("%d kills over %lld us (seed %u): %d kept the old save, %d the new one, %d mixed, %d "
+          "torn",
+          trials, static_cast<long long>(span), seedOfRun, keptOld, becameNew, mixed, torn);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(rig.settings.write("Zantorin", "Startup", "LastOpt", "5"));
 }
 
 enum class FocusFrom { ModalDialog, SecondWindow, OtherProgram, OtherProgramAfterSecondWindow };

@@ -5,6 +5,8 @@
  * on it. Seeing a viewable top-level window on a server that has no other client
  * is what "shown" means here; the program needs no help from the test for it.
  */
+#include "Sanitizers.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,18 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-#else
-constexpr bool addressSanitizer = false;
-#endif
 
 // Xvfb on the first free display, ended by its pid when the test is done.
 class PrivateXServer

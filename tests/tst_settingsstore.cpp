@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +18,8 @@
 #include <optional>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -134,6 +135,10 @@ private slots:
     void leftoversOfKilledSavesCleared();
     void fileSizeLimitFailsWrite();
     void linkToSettingsFileStaysLink();
+    void writeManyIsTheWritesInOrder_data();
+    void writeManyIsTheWritesInOrder();
+    void lockLeftBehindDelaysNothing_data();
+    void lockLeftBehindDelaysNothing();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("Zantorin/Zantorin.ini")); }
@@ -802,36 +807,34 @@ void tst_SettingsStore::twoWritersLoseNothing()
         QStringList{QStringLiteral("Zantorin.ini")});
 }
 
-// A kill during a save leaves its temporary file, and a kill while the lock is held leaves
-// the lock; the next write clears both, and nothing else.
+// A kill during a save leaves its temporary file; the next write clears it, and no file a
+// person named, however much it looks like one, not even over ten saves.
 void tst_SettingsStore::leftoversOfKilledSavesCleared()
 {
     putFile("[Startup]\nLastOpt=\"4\"\n");
     const QDir directory(m_dir->filePath(QStringLiteral("Zantorin")));
-    const QStringList kept{QStringLiteral("Other.ini.aB3dE9"), QStringLiteral("Zantorin.ini"),
-                           QStringLiteral("Zantorin.ini.240105"),
-                           QStringLiteral("Zantorin.ini.Backup"),
-                           QStringLiteral("Zantorin.ini.backup")};
-    for (const QString &name : kept + QStringList{"Zantorin.ini.Hr9T5u", "Zantorin.ini.seo05P"}) {
+    const QStringList kept{
+        QStringLiteral("Other.ini.aB3dE9"),    QStringLiteral("Other.ini.zantorin-tmp-aB3dE9"),
+        QStringLiteral("Zantorin.ini"),        QStringLiteral("Zantorin.ini.2024v1"),
+        QStringLiteral("Zantorin.ini.240105"), QStringLiteral("Zantorin.ini.Backup"),
+        QStringLiteral("Zantorin.ini.Hr9T5u"), QStringLiteral("Zantorin.ini.backup"),
+        QStringLiteral("Zantorin.ini.bak001"), QStringLiteral("Zantorin.ini.old123"),
+        QStringLiteral("Zantorin.ini.seo05P")};
+    const QStringList leftovers{QStringLiteral("Zantorin.ini.zantorin-tmp-Hr9T5u"),
+                                QStringLiteral("Zantorin.ini.zantorin-tmp-seo05P")};
+    for (const QString &name : kept + leftovers) {
         QFile file(directory.filePath(name));
         if (!file.exists()) {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[Startup]\nLastOpt=\"3\"\n");
         }
     }
-    const QString lockPath = iniPath() + QStringLiteral(".lock");
-    const int status = inChild([&] {
-        QLockFile lock(lockPath);
-        if (!lock.tryLock())
-            return 1;
-        _exit(0); // with the lock held
-    });
-    QVERIFY2(exitedWith(status, 0), qPrintable(describe(status)));
-    QVERIFY(QFile::exists(lockPath));
 
-    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
-    QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
-    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("2"));
+    for (int save = 0; save < 10; ++save) {
+        QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QString::number(save)));
+        QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    }
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("9"));
 }
 
 // Over RLIMIT_FSIZE the write fails like on a full disk; the program is not killed.
@@ -871,6 +874,103 @@ void tst_SettingsStore::linkToSettingsFileStaysLink()
     QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
     QVERIFY(QFileInfo(iniPath()).isSymLink());
     QCOMPARE(fileContents(), QByteArray("[Startup]\nLastOpt=\"2\"\n"));
+}
+
+void tst_SettingsStore::writeManyIsTheWritesInOrder_data()
+{
+    QTest::addColumn<QByteArray>("before");
+
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("an earlier save") << QByteArray("[Startup]\nLastAlarm=\"07:30 PM\"\n"
+                                                   "LastOpt=\"4\"\nLastnum=\"555-1234\"\n");
+    QTest::newRow("some keys, other case, other order")
+        << QByteArray("[STARTUP]\nlastnum=1\r\nLastOpt = 3 ; hand-made\r\n");
+    QTest::newRow("other sections and comments")
+        << QByteArray("; mine\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[Other]\nLastOpt=9");
+    QTest::newRow("byte order mark and CR line ends") << QByteArray("\xef\xbb\xbf[Startup]\rA=1\r");
+}
+
+// The quit's three keys in one save give the very bytes that three saves in a row would.
+void tst_SettingsStore::writeManyIsTheWritesInOrder()
+{
+    QFETCH(QByteArray, before);
+    const QList<SettingsValue> values{{section, QStringLiteral("LastAlarm"), "   Alarm not set"},
+                                      {section, QStringLiteral("LastOpt"), "2"},
+                                      {section, QStringLiteral("Lastnum"), "(555) \"home\""}};
+    QTemporaryDir oneByOne;
+    QVERIFY(oneByOne.isValid());
+    IniSettingsStore stepwise(oneByOne.path());
+    if (!before.isNull()) {
+        putFile(before);
+        QVERIFY(QDir(oneByOne.path()).mkpath(app));
+        QFile file(stepwise.filePath(app));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    for (const SettingsValue &v : values)
+        QVERIFY(stepwise.write(app, v.section, v.key, v.value));
+    QFile expected(stepwise.filePath(app));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+
+    QString reason;
+    QVERIFY(m_store->writeMany(app, values, &reason));
+    QCOMPARE(fileContents(), expected.readAll());
+    QVERIFY(reason.isEmpty());
+    QCOMPARE(m_store->location(app), iniPath());
+}
+
+namespace {
+enum class LeftLock { EmptyLockFile, LockFileOfAGoneRun, HolderKilledWhileSaving };
+}
+
+void tst_SettingsStore::lockLeftBehindDelaysNothing_data()
+{
+    QTest::addColumn<LeftLock>("left");
+    QTest::newRow("empty lock file of an earlier version") << LeftLock::EmptyLockFile;
+    QTest::newRow("lock file naming a run that is gone") << LeftLock::LockFileOfAGoneRun;
+    QTest::newRow("a run killed while it held the lock") << LeftLock::HolderKilledWhileSaving;
+}
+
+// Whatever a killed run left, the lock is free the moment the run is gone: the next save
+// takes it at its first try and succeeds.
+void tst_SettingsStore::lockLeftBehindDelaysNothing()
+{
+    QFETCH(LeftLock, left);
+    putFile("[Startup]\nLastOpt=\"4\"\n");
+    const QString folder = m_dir->filePath(app);
+    switch (left) {
+    case LeftLock::EmptyLockFile:
+        QVERIFY(QFile(iniPath() + QStringLiteral(".lock")).open(QIODevice::WriteOnly));
+        break;
+    case LeftLock::LockFileOfAGoneRun: {
+        const pid_t gone = startChild([] { return 0; });
+        QVERIFY(exitedWith(waitFor(gone), 0));
+        QFile lock(iniPath() + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(gone) + "\nzantorin\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+        break;
+    }
+    case LeftLock::HolderKilledWhileSaving: {
+        const int status = inChild([&] {
+            // Killed in the middle of saving, with the lock held.
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                return 1;
+            ::kill(::getpid(), SIGKILL);
+            return 2;
+        });
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(describe(status)));
+        break;
+    }
+    }
+
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    QVERIFY(m_store->write(app, section, QStringLiteral("LastOpt"), QStringLiteral("2")));
+    QCOMPARE(m_store->read(app, section, QStringLiteral("LastOpt"), {}), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)

@@ -1,11 +1,10 @@
 #include "shell/platform/IniSettingsStore.h"
 
-#include "shell/services/DurableFile.h"
+#include "shell/platform/DurableFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -20,8 +19,6 @@ namespace {
 
 // No settings file of this program comes near this; anything larger is not one.
 constexpr qint64 maxFileSize = 1024 * 1024;
-// How long a write waits for another run of the program to finish its own.
-constexpr int lockTimeoutMs = 5000;
 
 // One line of the file as it is on disk, and as text for matching names.
 struct Line
@@ -252,11 +249,17 @@ QString parsedValue(QStringView raw)
     return value;
 }
 
-// The bytes of the settings file: empty when there is none, nullopt when what is there must
-// be left alone. Only a regular file is read, and only up to maxFileSize, so that a FIFO,
-// a device or a huge file neither blocks start-up nor fills the memory.
-std::optional<QByteArray> loadBytes(const QString &path)
+// The bytes of the settings file: empty when there is none, nullopt (with the reason) when
+// what is there must be left alone. Only a regular file is read, and only up to maxFileSize,
+// so that a FIFO, a device or a huge file neither blocks start-up nor fills the memory.
+std::optional<QByteArray> loadBytes(const QString &path, QString *why = nullptr)
 {
+    const auto leaveAlone = [why](const QString &reason) -> std::optional<QByteArray> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const QString notPlain = QStringLiteral("it is not a plain file of at most 1 MiB");
     const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -265,12 +268,13 @@ std::optional<QByteArray> loadBytes(const QString &path)
         struct stat link = {};
         if (errno == ENOENT && ::lstat(name.constData(), &link) != 0)
             return QByteArray();
-        return std::nullopt;
+        return leaveAlone(errno == ENOENT ? QStringLiteral("it is a link that leads nowhere")
+                                          : DurableFile::reason());
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxFileSize)
-        return std::nullopt;
+        return leaveAlone(notPlain);
 
     // One byte more than the size, to see a file that grows while it is read.
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
@@ -278,14 +282,14 @@ std::optional<QByteArray> loadBytes(const QString &path)
     for (;;) {
         if (got == bytes.size()) {
             if (got > maxFileSize)
-                return std::nullopt;
+                return leaveAlone(notPlain);
             bytes.resize(qMin(got * 2, qsizetype(maxFileSize) + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return leaveAlone(DurableFile::reason());
         if (n == 0)
             break;
         got += n;
@@ -487,37 +491,59 @@ QStringList IniSettingsStore::readMany(const QString &application,
     return values;
 }
 
-bool IniSettingsStore::write(const QString &application, const QString &section, const QString &key,
-                             const QString &value)
+QString IniSettingsStore::location(const QString &application) const
 {
-    if (!isValidSectionName(section) || !isValidKeyName(key))
-        return false;
-    const QString path = filePath(application);
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    return filePath(application);
+}
 
-    // Another run of the program may be saving too; each read-change-save is whole.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockTimeoutMs))
+bool IniSettingsStore::writeMany(const QString &application, const QList<SettingsValue> &values,
+                                 QString *reason)
+{
+    const auto refuse = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
-    const std::optional<QByteArray> before = loadBytes(path);
+    };
+    for (const SettingsValue &v : values) {
+        if (!isValidSectionName(v.section) || !isValidKeyName(v.key))
+            return refuse(QStringLiteral("the name \"%1\" cannot be stored").arg(v.key));
+    }
+    const QString path = filePath(application);
+    if (path.isEmpty())
+        return refuse(QStringLiteral("the application name cannot be a file name"));
+    const QString folder = QFileInfo(path).absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        return refuse(errno ? DurableFile::reason() : QStringLiteral("the folder cannot be made"));
+
+    // Another run of the program may be saving too; each read-change-save is whole. The
+    // folder is the lock, so that no lock file is left behind, and a run killed while
+    // holding it lets go at once.
+    const int lock = DurableFile::lockDirectory(folder);
+    if (lock < 0)
+        return refuse(errno == EWOULDBLOCK ? QStringLiteral("another run kept it locked")
+                                           : DurableFile::reason());
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+    QString why;
+    const std::optional<QByteArray> before = loadBytes(path, &why);
     if (!before)
-        return false;
+        return refuse(why);
     // A link to the settings file stays a link; its target is what gets replaced.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
     if (target.isEmpty())
-        return false;
+        return refuse(QStringLiteral("it is a link that leads nowhere"));
     // Under the lock no save is under way, so any temporary file is a leftover of a kill.
     DurableFile::removeLeftovers(target);
 
     IniFile ini = parsedIni(*before);
-    setValue(ini, section, key, value);
+    for (const SettingsValue &v : values)
+        setValue(ini, v.section, v.key, v.value);
     const QByteArray after = serialized(ini);
     // A file the next start would refuse to read must not be written.
     if (after.size() > maxFileSize)
-        return false;
+        return refuse(QStringLiteral("the settings would grow beyond 1 MiB"));
     if (after == *before)
         return true;
-    return DurableFile::save(target, after);
+    return DurableFile::save(target, after, &why) || refuse(why);
 }

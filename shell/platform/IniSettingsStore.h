@@ -26,12 +26,13 @@
  * most 1 MiB is read (a link to one is followed): anything else reads as
  * empty, and no write replaces it.
  *
- * A write holds "<file>.lock" (QLockFile) while it reads, changes and saves,
- * so that two runs saving at once lose nothing. It changes only the line of
- * the key it writes, or adds lines for a new key; every other byte of the file
- * stays as it was, whatever its encoding or line ends. The file is saved
- * through DurableFile, and temporary files that a killed save left behind are
- * removed.
+ * A write holds the lock of the file's folder (flock, which the kernel drops
+ * when its holder ends) while it reads, changes and saves, so that two runs
+ * saving at once lose nothing. It changes only the lines of the keys it
+ * writes, or adds lines for new keys; every other byte of the file stays as
+ * it was, whatever its encoding or line ends. writeMany() changes several keys
+ * in one save. The file is saved through DurableFile, and temporary files
+ * that a killed save left behind are removed.
  */
 #pragma once
 
@@ -53,8 +54,9 @@ public:
     QString read(const QString &application, const QString &section, const QString &key,
                  const QString &defaultValue) const override;
     QStringList readMany(const QString &application, const QList<SettingsKey> &keys) const override;
-    bool write(const QString &application, const QString &section, const QString &key,
-               const QString &value) override;
+    bool writeMany(const QString &application, const QList<SettingsValue> &values,
+                   QString *reason = nullptr) override;
+    QString location(const QString &application) const override;
 
 private:
     QString m_baseDirectory;

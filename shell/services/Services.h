@@ -8,6 +8,7 @@
 class Beeper;
 class DialogService;
 class EventLoop;
+class FileSystem;
 class HelpViewer;
 class Notifier;
 class SerialPort;
@@ -24,4 +25,5 @@ struct Services
     SerialPort &serial;
     HelpViewer &help;
     Notifier &notifier;
+    FileSystem &files;
 };

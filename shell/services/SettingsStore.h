@@ -17,6 +17,14 @@ struct SettingsKey
     QString defaultValue;
 };
 
+// One key to write, with its text.
+struct SettingsValue
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
 class SettingsStore
 {
 public:
@@ -36,7 +44,19 @@ public:
         return values;
     }
 
+    // Stores the texts in one go, as writing them one after the other would: afterwards the
+    // store holds every new value or, when false, every old one; reason then says why, in
+    // plain words.
+    virtual bool writeMany(const QString &application, const QList<SettingsValue> &values,
+                           QString *reason = nullptr) = 0;
+
     // Stores the text; false when it could not be kept (the earlier contents are then intact).
-    virtual bool write(const QString &application, const QString &section, const QString &key,
-                       const QString &value) = 0;
+    bool write(const QString &application, const QString &section, const QString &key,
+               const QString &value)
+    {
+        return writeMany(application, {{section, key, value}});
+    }
+
+    // Where the application's settings are kept, for a message that names the place.
+    virtual QString location(const QString &application) const = 0;
 };

@@ -7,10 +7,10 @@
 ModemRig::ModemRig(const QString &device)
     : settings(configDir.path())
     , serial(settings)
-    , services{dialogs, settings, clock, beeper, events, serial, help, notifier}
+    , services{dialogs, settings, clock, beeper, events, serial, help, notifier, files}
 {
     pointComm1At(device);
-    window = std::make_unique<Zantorin>(services);
+    window = std::make_unique<Zantorin>(services, listDir.path());
     window->Timer1().stop();
 }
 

@@ -10,6 +10,7 @@
 #include "FakeBeeper.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 
@@ -40,12 +41,14 @@ public:
     ModemDialer &dialer() { return window->dialer(); }
 
     QTemporaryDir configDir;
+    QTemporaryDir listDir; // where the phone list lives
     FakeClock clock;
     FakeDialogs dialogs;
     FakeBeeper beeper;
     QtEventLoop events;
     FakeHelpViewer help;
     FakeNotifier notifier;
+    FakeFileSystem files;
     IniSettingsStore settings;
     QtSerialPort serial;
     Services services;

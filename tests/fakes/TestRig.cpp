@@ -7,11 +7,11 @@
 TestRig::TestRig(const QDateTime &start, const Seed &seedSettings)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings, clock, beeper, events, serial, help, notifier}
+    , services{dialogs, settings, clock, beeper, events, serial, help, notifier, files}
 {
     if (seedSettings)
         seedSettings(settings);
-    window = std::make_unique<Zantorin>(services);
+    window = std::make_unique<Zantorin>(services, workDir.path());
     window->Timer1().stop();
 }
 

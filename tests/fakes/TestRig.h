@@ -11,6 +11,7 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeEventLoop.h"
+#include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 #include "FakeSerialPort.h"
@@ -58,6 +59,7 @@ public:
     FakeSerialPort serial;
     FakeHelpViewer help;
     FakeNotifier notifier;
+    FakeFileSystem files;
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;

@@ -11,6 +11,7 @@
 #include "dialer/DialRules.h"
 #include "dialer/PhoneFile.h"
 #include "dialer/PhoneRecord.h"
+#include "shell/platform/PosixFileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         check(file.write(bytes) == bytes.size());
     }
-    PhoneFile phoneFile(folder().path());
+    PosixFileSystem files;
+    PhoneFile phoneFile(folder().path(), files);
     const PhoneFile::Listing listing = phoneFile.load();
     check(listing.error.isEmpty());
     check(listing.recordsInFile == records.size());
