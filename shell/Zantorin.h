@@ -16,6 +16,7 @@
 #pragma once
 
 #include "dialer/ModemDialer.h"
+#include "dialer/PhoneLinks.h"
 #include "dialer/PhonelstOpener.h"
 #include "help/HelpMessages.h"
 #include "shell/ActivationTracker.h"
@@ -48,6 +49,7 @@ public:
     AlarmClock &alarm() { return m_alarm; }
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
+    PhoneLinks &links() { return m_links; }
     PhonelstOpener &phoneList() { return m_phonelst; }
     SecondTimer &Timer1() { return m_timer1; }
     HelpMessages &helpMessages() { return m_help; }
@@ -82,6 +84,7 @@ private:
     AlarmClock m_alarm;
     ClockTick m_tick;
     ModemDialer m_dialer;
+    PhoneLinks m_links;
     HelpMessages m_help;
     PhonelstOpener m_phonelst;
     SecondTimer m_timer1;
