@@ -1,9 +1,11 @@
 /*
  * The install tree: `cmake --install` of this build into a temporary prefix
- * holds the program, its help file, the desktop entry, the icons and the
- * AppStream metainfo in their standard places; the desktop entry and the
- * metainfo name each other and the installed files, and both pass their
- * validators. The PNG icons are the window icon's own pictures.
+ * holds the program, its help file, the desktop entry, the icons, the
+ * AppStream metainfo, the session bus's service file and the manual page in
+ * their standard places; the desktop entry, the metainfo and the service file
+ * name each other and the installed files, and the entry, the metainfo and the
+ * manual page pass their checkers. The PNG icons are the window icon's own
+ * pictures.
  *
  * `cmake --install` would also write its list of installed files into the
  * build tree, which a developer other than the one who built it may only
@@ -43,8 +45,9 @@ QString cacheValue(const QString &buildDir, const QString &key)
     return {};
 }
 
-// The keys of the [Desktop Entry] group.
-QHash<QString, QString> desktopEntry(const QString &path)
+// The keys of one group of a desktop entry or a file of its form.
+QHash<QString, QString> desktopEntry(const QString &path,
+                                     const QString &group = QStringLiteral("[Desktop Entry]"))
 {
     QHash<QString, QString> keys;
     QFile file(path);
@@ -54,7 +57,7 @@ QHash<QString, QString> desktopEntry(const QString &path)
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
+            inGroup = line == group;
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -153,6 +156,9 @@ void tst_Install::installedFiles_data()
                              << false;
     QTest::newRow("icon scalable")
         << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId) << false;
+    QTest::newRow("bus service") << QStringLiteral("share/dbus-1/services/%1.service").arg(appId)
+                                 << false;
+    QTest::newRow("manual page") << QStringLiteral("share/man/man1/zantorin.1.gz") << false;
 }
 
 void tst_Install::installedFiles()
@@ -199,9 +205,18 @@ void tst_Install::entriesNameTheInstalledFiles()
 {
     const auto entry =
         desktopEntry(installed(QStringLiteral("share/applications/%1.desktop").arg(appId)));
-    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zantorin"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zantorin %u"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), appId);
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zantorin"));
+    QCOMPARE(entry.value(QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/tel;"));
+    QCOMPARE(entry.value(QStringLiteral("DBusActivatable")), QStringLiteral("true"));
+
+    // The bus starts the installed program, by the name the entry is activated under.
+    const auto service =
+        desktopEntry(installed(QStringLiteral("share/dbus-1/services/%1.service").arg(appId)),
+                     QStringLiteral("[D-BUS Service]"));
+    QCOMPARE(service.value(QStringLiteral("Name")), appId);
+    QCOMPARE(service.value(QStringLiteral("Exec")), installed(QStringLiteral("bin/zantorin")));
 
     const QString metainfo = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId));
     QCOMPARE(xmlText(metainfo, QStringLiteral("id")), appId);
@@ -221,6 +236,16 @@ void tst_Install::validators_data()
         << QStringLiteral("appstreamcli")
         << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
                        installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId))};
+    // As Debian's package checker reads a manual page.
+    QTest::newRow("manual page") << QStringLiteral("man")
+                                 << QStringList{
+                                        QStringLiteral("--warnings"),
+                                        QStringLiteral("-E"),
+                                        QStringLiteral("UTF-8"),
+                                        QStringLiteral("-l"),
+                                        QStringLiteral("-Tutf8"),
+                                        QStringLiteral("-Z"),
+                                        installed(QStringLiteral("share/man/man1/zantorin.1.gz"))};
 }
 
 void tst_Install::validators()
@@ -237,7 +262,7 @@ void tst_Install::validators()
     const QByteArray output = validator.readAll();
     QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
              output.constData());
-    // Both validators can pass with warnings; they are faults here too.
+    // A checker can pass with warnings; they are faults here too.
     static const QRegularExpression complaint(QStringLiteral("(^|\\n)(W|E): |warning: |error: "));
     QVERIFY2(!QString::fromUtf8(output).contains(complaint), output.constData());
 }
