@@ -6,15 +6,11 @@
  * name each other and the installed files, and the entry, the metainfo and the
  * manual page pass their checkers. The PNG icons are the window icon's own
  * pictures.
- *
- * `cmake --install` would also write its list of installed files into the
- * build tree, which a developer other than the one who built it may only
- * read; the test runs the build's own install script with that list sent to
- * a folder of its own, and with the temporary prefix.
  */
+#include "InstallTree.h"
+
 #include "shell/AppIcon.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,28 +18,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace {
 
 const QString appId = QStringLiteral("io.github.zantorin.Zantorin");
-
-// Reads one value from the build's CMake cache, such as CMAKE_COMMAND.
-QString cacheValue(const QString &buildDir, const QString &key)
-{
-    QFile cache(QDir(buildDir).filePath(QStringLiteral("CMakeCache.txt")));
-    if (!cache.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QRegularExpression line(QStringLiteral("^%1:[A-Z]+=(.*)$").arg(key));
-    while (!cache.atEnd()) {
-        const auto match = line.match(QString::fromUtf8(cache.readLine()).trimmed());
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
-}
 
 // The keys of one group of a desktop entry or a file of its form.
 QHash<QString, QString> desktopEntry(const QString &path,
@@ -101,43 +83,15 @@ private slots:
     void validators();
 
 private:
-    QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
+    QString installed(const QString &relative) const { return m_tree->path(relative); }
 
-    QTemporaryDir m_prefix;
-    QTemporaryDir m_scratch;
-    QString m_sourceDir;
+    std::unique_ptr<InstallTree> m_tree;
 };
 
 void tst_Install::initTestCase()
 {
-    QVERIFY(m_prefix.isValid() && m_scratch.isValid());
-    // The test program lives in <build>/tests.
-    const QString buildDir =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    const QString cmake = cacheValue(buildDir, QStringLiteral("CMAKE_COMMAND"));
-    m_sourceDir = cacheValue(buildDir, QStringLiteral("CMAKE_HOME_DIRECTORY"));
-    const QString binaryDir = cacheValue(buildDir, QStringLiteral("CMAKE_CACHEFILE_DIR"));
-    QVERIFY2(!cmake.isEmpty() && !m_sourceDir.isEmpty() && !binaryDir.isEmpty(),
-             qPrintable(buildDir));
-
-    QFile script(QDir(buildDir).filePath(QStringLiteral("cmake_install.cmake")));
-    QVERIFY2(script.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(script.fileName()));
-    QString text = QString::fromUtf8(script.readAll());
-    const QString manifest = QStringLiteral("file(WRITE \"%1/${CMAKE_INSTALL_MANIFEST}\"");
-    QVERIFY2(text.contains(manifest.arg(binaryDir)), "the install script writes no manifest");
-    text.replace(manifest.arg(binaryDir), manifest.arg(m_scratch.path()));
-    QFile ownScript(m_scratch.filePath(QStringLiteral("cmake_install.cmake")));
-    QVERIFY(ownScript.open(QIODevice::WriteOnly | QIODevice::Text));
-    QVERIFY(ownScript.write(text.toUtf8()) > 0);
-    ownScript.close();
-
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + m_prefix.path(),
-                          QStringLiteral("-P"), ownScript.fileName()});
-    QVERIFY(install.waitForFinished(60000));
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-             install.readAll().constData());
+    m_tree = std::make_unique<InstallTree>();
+    QVERIFY2(m_tree->isValid(), qPrintable(m_tree->error()));
 }
 
 void tst_Install::installedFiles_data()
@@ -174,7 +128,7 @@ void tst_Install::installedFiles()
 
 void tst_Install::helpFile()
 {
-    QFile original(QDir(m_sourceDir).filePath(QStringLiteral("help/Zantorin.hlp")));
+    QFile original(QDir(m_tree->sourceDir()).filePath(QStringLiteral("help/Zantorin.hlp")));
     QFile copy(installed(QStringLiteral("share/zantorin/Zantorin.hlp")));
     QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
     QVERIFY(original.open(QIODevice::ReadOnly));
