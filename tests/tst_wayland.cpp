@@ -1,5 +1,8 @@
 // The real program under a headless Wayland compositor of the test's own,
-// with the client's protocol log read back for the titles it sets.
+// with the client's protocol log read back for the titles it sets. It gets no
+// session bus, so each start is its own window.
+#include "ProgramEnvironment.h"
+
 #include "shell/platform/IniSettingsStore.h"
 
 #include <QProcess>
@@ -90,6 +93,7 @@ void tst_Wayland::captionArrivesExactly()
     env.insert("QT_QPA_PLATFORM", "wayland");
     env.insert("XDG_CONFIG_HOME", config.path());
     env.insert("WAYLAND_DEBUG", "client");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", unreachableBusAddress(config.path()));
     env.remove("DISPLAY");
     QProcess program;
     const auto stopProgram = qScopeGuard([&program] { stop(program); });
