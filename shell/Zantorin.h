@@ -3,7 +3,8 @@
  * subsystem (caption option, countdown, stopwatch, alarm and the clock tick)
  * and the one-second timer, hands each room the few controls it works on,
  * and connects every button and menu item to its handler. Start-up restores
- * the saved settings into the controls.
+ * the saved settings into the controls. Numbers from outside the window
+ * (phone number links, --dial) go to its PhoneLinks room.
  *
  * The window's life: Form_Activate refreshes the clock labels when the window
  * is first shown and whenever the focus comes back to it from another window
