@@ -19,30 +19,15 @@ PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
 
 void PhoneLinks::open(const QString &link)
 {
-    if (m_dialer.dialing()) {
-        m_waiting = link;
-        return;
-    }
-    const std::optional<QString> number = numberOf(link);
-    if (!number)
-        return;
-    m_controls.Text5->setText(*number);
-    m_controls.DialButton->setFocus();
+    if (putIn(link))
+        m_controls.DialButton->setFocus();
 }
 
 void PhoneLinks::dial(const QString &number)
 {
     const QLatin1String scheme("tel:");
-    const QString link = number.startsWith(scheme, Qt::CaseInsensitive) ? number : scheme + number;
-    if (m_dialer.dialing()) {
-        m_waiting = link;
-        return;
-    }
-    const std::optional<QString> checked = numberOf(link);
-    if (!checked)
-        return;
-    m_controls.Text5->setText(*checked);
-    m_dialer.DialB();
+    if (putIn(number.startsWith(scheme, Qt::CaseInsensitive) ? number : scheme + number))
+        m_dialer.DialB();
 }
 
 QString PhoneLinks::refusalText(TelRefusal refusal)
@@ -69,17 +54,22 @@ QString PhoneLinks::refusalText(TelRefusal refusal)
     return {};
 }
 
-std::optional<QString> PhoneLinks::numberOf(const QString &link)
+bool PhoneLinks::putIn(const QString &link)
 {
+    if (m_dialer.dialing()) {
+        m_waiting = link;
+        return false;
+    }
     const QString prefix =
         m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
                         QStringLiteral("InternationalPrefix"), defaultInternationalPrefix());
     const TelNumber result = telUriToNumber(link, prefix);
     if (!result.accepted()) {
         m_dialogs.messageBox(refusalText(result.refusal), MbOk);
-        return std::nullopt;
+        return false;
     }
-    return result.number;
+    m_controls.Text5->setText(result.number);
+    return true;
 }
 
 void PhoneLinks::dialEnded()

@@ -52,8 +52,9 @@ public:
     static QString refusalText(TelRefusal refusal);
 
 private:
-    // The number of the link for Text5, or nothing once the refusal has been shown.
-    std::optional<QString> numberOf(const QString &link);
+    // The link's number into Text5; false when it waits for the dial in progress, or when it
+    // was refused and the refusal has been shown.
+    bool putIn(const QString &link);
     void dialEnded();
 
     DialogService &m_dialogs;

@@ -106,6 +106,20 @@ private:
     WindowRequests m_requests;
 };
 
+// A running window that dials through a scripted modem.
+struct DialingWindow
+{
+    PrivateBus bus;
+    ScriptedModem modem;
+    ModemRig rig{modem.devicePath()};
+    RunningWindow running{bus, *rig.window};
+
+    bool isReady() const
+    {
+        return bus.isRunning() && modem.isReady() && running.claim == Claim::First;
+    }
+};
+
 } // namespace
 
 class tst_OneWindow : public QObject
@@ -124,10 +138,8 @@ private slots:
     void claimOnTheBus();
     void noBusMeansOwnWindow();
     void requestsBeforeTheReceiverWait();
-    void platformDataFromTheBus_data();
-    void platformDataFromTheBus();
-    void actionsOtherThanDialAreRefused_data();
-    void actionsOtherThanDialAreRefused();
+    void callsFromTheBus_data();
+    void callsFromTheBus();
 
     void laterStartHandsOver_data();
     void laterStartHandsOver();
@@ -281,46 +293,58 @@ void tst_OneWindow::requestsBeforeTheReceiverWait()
     QCOMPARE(received.first().link, QStringLiteral("tel:555"));
 }
 
-void tst_OneWindow::platformDataFromTheBus_data()
+void tst_OneWindow::callsFromTheBus_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QVariantList>("arguments"); // before the platform data
     QTest::addColumn<QVariantMap>("platformData");
-    QTest::addColumn<AppRequest>("request");
+    QTest::addColumn<AppRequest>("request"); // what the window receives
+    QTest::addColumn<QString>("error");      // or the error the caller is answered with
 
     const QVariantMap tokens{{"activation-token", "wl-1"}, {"desktop-startup-id", "id_TIME7"}};
     const ActivationToken both{"wl-1", "id_TIME7"};
+    const auto dial = [](const QVariant &number) {
+        return QVariantList{
+            "dial", QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(number))})};
+    };
     QTest::newRow("Activate with both tokens")
-        << "Activate" << QVariantList() << tokens << AppRequest{Kind::Activate, {}, {}, both};
+        << "Activate" << QVariantList() << tokens << AppRequest{Kind::Activate, {}, {}, both} << "";
     QTest::newRow("Open takes the first link")
         << "Open" << QVariantList{QStringList{"tel:1", "tel:2"}} << tokens
-        << AppRequest{Kind::Open, "tel:1", {}, both};
+        << AppRequest{Kind::Open, "tel:1", {}, both} << "";
     QTest::newRow("Open of nothing only raises")
         << "Open" << QVariantList{QStringList()} << QVariantMap()
-        << AppRequest{Kind::Activate, {}, {}, {}};
-    QTest::newRow("dial action") << "ActivateAction"
-                                 << QVariantList{"dial", QVariant::fromValue(
-                                                             QVariantList{QVariant::fromValue(
-                                                                 QDBusVariant("555-1234"))})}
-                                 << tokens << AppRequest{Kind::Dial, {}, "555-1234", both};
+        << AppRequest{Kind::Activate, {}, {}, {}} << "";
+    QTest::newRow("dial action") << "ActivateAction" << dial("555-1234") << tokens
+                                 << AppRequest{Kind::Dial, {}, "555-1234", both} << "";
     QTest::newRow("token with a control character is dropped")
         << "Activate" << QVariantList()
         << QVariantMap{{"activation-token", "wl\n1"}, {"desktop-startup-id", "id_TIME7"}}
-        << AppRequest{Kind::Activate, {}, {}, {{}, "id_TIME7"}};
+        << AppRequest{Kind::Activate, {}, {}, {{}, "id_TIME7"}} << "";
     QTest::newRow("over-long token is dropped")
         << "Activate" << QVariantList() << QVariantMap{{"activation-token", QString(1025, u'a')}}
-        << AppRequest{Kind::Activate, {}, {}, {}};
+        << AppRequest{Kind::Activate, {}, {}, {}} << "";
     QTest::newRow("token that is no text is dropped")
         << "Activate" << QVariantList() << QVariantMap{{"desktop-startup-id", 42}}
-        << AppRequest{Kind::Activate, {}, {}, {}};
+        << AppRequest{Kind::Activate, {}, {}, {}} << "";
+    QTest::newRow("unknown action")
+        << "ActivateAction" << QVariantList{"quit", QVariant::fromValue(QVariantList())}
+        << QVariantMap() << AppRequest{} << "org.freedesktop.DBus.Error.NotSupported";
+    QTest::newRow("dial without a number")
+        << "ActivateAction" << QVariantList{"dial", QVariant::fromValue(QVariantList())}
+        << QVariantMap() << AppRequest{} << "org.freedesktop.DBus.Error.InvalidArgs";
+    QTest::newRow("dial with a number that is no text")
+        << "ActivateAction" << dial(5551234) << QVariantMap() << AppRequest{}
+        << "org.freedesktop.DBus.Error.InvalidArgs";
 }
 
-void tst_OneWindow::platformDataFromTheBus()
+void tst_OneWindow::callsFromTheBus()
 {
     QFETCH(QString, method);
     QFETCH(QVariantList, arguments);
     QFETCH(QVariantMap, platformData);
     QFETCH(AppRequest, request);
+    QFETCH(QString, error);
     PrivateBus bus;
     QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
     DBusApplicationBus running(bus.connect(QStringLiteral("running")));
@@ -332,47 +356,16 @@ void tst_OneWindow::platformDataFromTheBus()
     call.setArguments(arguments + QVariantList{platformData});
     const QDBusMessage reply = callAndWait(bus.connect(QStringLiteral("later")), call);
 
+    if (!error.isEmpty()) {
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), error);
+        QTest::qWait(10);
+        QVERIFY(received.isEmpty());
+        return;
+    }
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received.first(), request);
-}
-
-void tst_OneWindow::actionsOtherThanDialAreRefused_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QVariantList>("parameter");
-    QTest::addColumn<QString>("error");
-
-    QTest::newRow("unknown action")
-        << "quit" << QVariantList() << "org.freedesktop.DBus.Error.NotSupported";
-    QTest::newRow("dial without a number")
-        << "dial" << QVariantList() << "org.freedesktop.DBus.Error.InvalidArgs";
-    QTest::newRow("dial with a number that is no text")
-        << "dial" << QVariantList{QVariant::fromValue(QDBusVariant(5551234))}
-        << "org.freedesktop.DBus.Error.InvalidArgs";
-}
-
-void tst_OneWindow::actionsOtherThanDialAreRefused()
-{
-    QFETCH(QString, action);
-    QFETCH(QVariantList, parameter);
-    QFETCH(QString, error);
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    DBusApplicationBus running(bus.connect(QStringLiteral("running")));
-    QCOMPARE(running.claim(), Claim::First);
-    QList<AppRequest> received;
-    running.setReceiver([&received](const AppRequest &r) { received.append(r); });
-
-    QDBusMessage call = QDBusMessage::createMethodCall(desktopId(), appPath, appInterface,
-                                                       QStringLiteral("ActivateAction"));
-    call << action << QVariant::fromValue(parameter) << QVariantMap();
-    const QDBusMessage reply = callAndWait(bus.connect(QStringLiteral("later")), call);
-
-    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
-    QCOMPARE(reply.errorName(), error);
-    QTest::qWait(10);
-    QVERIFY(received.isEmpty());
 }
 
 void tst_OneWindow::laterStartHandsOver_data()
@@ -455,13 +448,9 @@ void tst_OneWindow::laterStartWithSilentHolderFails()
 
 void tst_OneWindow::handedOverDialReachesTheModem()
 {
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    ScriptedModem modem;
-    QVERIFY(modem.isReady());
-    ModemRig rig(modem.devicePath());
-    RunningWindow running(bus, *rig.window);
-    QCOMPARE(running.claim, Claim::First);
+    DialingWindow window;
+    QVERIFY2(window.isReady(), qPrintable(window.bus.error()));
+    auto &[bus, modem, rig, running] = window;
     modem.whenReceived(";\r", {"\r\nOK\r\n"});
 
     QTemporaryDir home;
@@ -477,13 +466,9 @@ void tst_OneWindow::handedOverDialReachesTheModem()
 
 void tst_OneWindow::linkDuringHandedOverDialWaits()
 {
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    ScriptedModem modem;
-    QVERIFY(modem.isReady());
-    ModemRig rig(modem.devicePath());
-    RunningWindow running(bus, *rig.window);
-    QCOMPARE(running.claim, Claim::First);
+    DialingWindow window;
+    QVERIFY2(window.isReady(), qPrintable(window.bus.error()));
+    auto &[bus, modem, rig, running] = window;
 
     QTemporaryDir home;
     QProcess later;

@@ -1,5 +1,7 @@
 #include "shell/platform/X11Activation.h"
 
+#include "shell/platform/X11Atom.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -9,22 +11,10 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // The launch's X server time, when the id carries one.
 std::optional<quint32> launchTime(const QString &startupId)

@@ -2,6 +2,8 @@
 
 #include "Sanitizers.h"
 
+#include "shell/platform/X11Atom.h"
+
 #include <QScopeGuard>
 #include <QTest>
 
@@ -55,13 +57,7 @@ QProcessEnvironment PrivateXServer::environmentFor(QProcessEnvironment environme
 
 xcb_atom_t PrivateXServer::atom(const char *name) const
 {
-    const auto cookie = xcb_intern_atom(m_connection, 0, quint16(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
+    return internAtom(m_connection, name);
 }
 
 std::optional<xcb_window_t> PrivateXServer::shownWindow() const
