@@ -13,6 +13,8 @@
  * - no link over maxTelUriLength is accepted, and no link with a control
  *   character.
  */
+#include "FuzzText.h"
+
 #include "dialer/DialRules.h"
 #include "dialer/TelUri.h"
 
@@ -52,15 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const uint8_t choice = data[0];
     const QString &prefix = prefixes.at(choice % prefixes.size());
-    const char *const bytes = reinterpret_cast<const char *>(data + 1);
-    const qsizetype length = qsizetype(size - 1);
-    QString uri;
-    if (choice & 0x80) {
-        for (qsizetype i = 0; i + 1 < length; i += 2)
-            uri.append(QChar(char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8))));
-    } else {
-        uri = QString::fromUtf8(bytes, length);
-    }
+    const QString uri = fuzzText(data, size);
 
     const TelNumber result = telUriToNumber(uri, prefix);
     if (!result.accepted()) {
