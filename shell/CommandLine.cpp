@@ -58,8 +58,13 @@ CommandLine parseCommandLine(const QStringList &arguments, bool qtOptionsTaken)
         QStringLiteral("Clock, countdown timer, stopwatch, daily alarm and modem dialer in one "
                        "window.\nStarted while its window is open, it hands the link or the "
                        "number to that window and ends."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Qt's own help and version options would offer a --help-all that needs QApplication.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
     const QCommandLineOption dial(QStringLiteral("dial"),
                                   QStringLiteral("Put NUMBER into the number box and dial it at "
                                                  "once."),
@@ -77,7 +82,7 @@ CommandLine parseCommandLine(const QStringList &arguments, bool qtOptionsTaken)
             return {CommandLine::Outcome::Reread, {}, {}};
         return failed(parser.errorText());
     }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+    if (parser.isSet(help))
         return {CommandLine::Outcome::Print, helpText(parser), {}};
     if (parser.isSet(version))
         return {CommandLine::Outcome::Print,
