@@ -60,6 +60,8 @@ void ModemDialer::DialB()
     m_endedWhileDialing = false;
     Dialproc(Number);
     restoreWindow();
+    if (!m_endedWhileDialing && m_dialEnded)
+        m_dialEnded();
 }
 
 void ModemDialer::DialButton_Click()

@@ -19,6 +19,8 @@
 
 #include <QString>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QCheckBox;
 class QLineEdit;
@@ -65,6 +67,9 @@ public:
     // True from the moment a checked number is shown as "Dialing..." until the window is
     // restored; DialB refuses to start another attempt meanwhile.
     bool dialing() const { return m_dialing; }
+    // Runs each time an attempt that was dialing is over and the window is restored, unless
+    // the program ended during it.
+    void setDialEndedHandler(std::function<void()> handler) { m_dialEnded = std::move(handler); }
     // What the wait keeps of the modem's answer between pieces.
     const ModemAnswer &answer() const { return m_answer; }
 
@@ -85,6 +90,7 @@ private:
     ModemAnswer m_answer;
     QString m_savedText;
     QString m_dialingText;
+    std::function<void()> m_dialEnded;
     bool m_dialing = false;
     bool m_endedWhileDialing = false;
 };

@@ -14,9 +14,10 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
                 libcanberra-dev sound-theme-freedesktop
                 # what the tests talk to: a software modem, a private bus, a Wayland
                 # compositor, the desktop-file and AppStream validators, the fuzzers,
-                # an X server for the tests that start the program itself
+                # an X server for the tests that start the program itself, the
+                # desktop's link opener and the manual page checker
                 iaxmodem dbus-daemon weston qt6-wayland desktop-file-utils appstream
-                clang libclang-rt-14-dev xvfb)
+                clang libclang-rt-14-dev xvfb xdg-utils man-db)
 screenshot_packages=(xvfb imagemagick xdotool)
 package_packages=(dpkg-dev file)
 

@@ -26,9 +26,11 @@ sleep 1
 export DISPLAY=$display
 
 # An empty configuration directory and working directory, so the pictures show a
-# first start and no real "Phone.dat" is read.
+# first start and no real "Phone.dat" is read; and a bus address that reaches no
+# bus, so that an open Zantorin window of the desktop is not raised instead.
 mkdir "$work/config" "$work/run"
-(cd "$work/run" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb exec "$program") \
+(cd "$work/run" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" exec "$program") \
     >/dev/null 2>&1 &
 app=$!
 # The first window found; taken from the whole list so no pipe is cut short.

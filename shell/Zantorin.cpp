@@ -41,6 +41,7 @@ Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWi
              m_caption, {m_stopwatch, m_countdown, m_alarm, m_options})
     , m_dialer({services.dialogs, services.serial, services.events, services.beeper},
                {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1}, m_stopwatch)
+    , m_links(services.dialogs, services.settings, {m_form.Text5, m_form.DialButton}, m_dialer)
     , m_help(m_services.dialogs)
     , m_phonelst(services.dialogs, services.files, {m_form.Text5}, m_dialer, m_help,
                  phoneListFolder)

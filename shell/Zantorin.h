@@ -3,7 +3,8 @@
  * subsystem (caption option, countdown, stopwatch, alarm and the clock tick)
  * and the one-second timer, hands each room the few controls it works on,
  * and connects every button and menu item to its handler. Start-up restores
- * the saved settings into the controls.
+ * the saved settings into the controls. Numbers from outside the window
+ * (phone number links, --dial) go to its PhoneLinks room.
  *
  * The window's life: Form_Activate refreshes the clock labels when the window
  * is first shown and whenever the focus comes back to it from another window
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "dialer/ModemDialer.h"
+#include "dialer/PhoneLinks.h"
 #include "dialer/PhonelstOpener.h"
 #include "help/HelpMessages.h"
 #include "shell/ActivationTracker.h"
@@ -48,6 +50,7 @@ public:
     AlarmClock &alarm() { return m_alarm; }
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
+    PhoneLinks &links() { return m_links; }
     PhonelstOpener &phoneList() { return m_phonelst; }
     SecondTimer &Timer1() { return m_timer1; }
     HelpMessages &helpMessages() { return m_help; }
@@ -82,6 +85,7 @@ private:
     AlarmClock m_alarm;
     ClockTick m_tick;
     ModemDialer m_dialer;
+    PhoneLinks m_links;
     HelpMessages m_help;
     PhonelstOpener m_phonelst;
     SecondTimer m_timer1;

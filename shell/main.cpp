@@ -1,5 +1,6 @@
 /*
- * Program start: the Qt services, the main window, and the event loop.
+ * Program start: the command line, the hand-over to a window that is already
+ * running, the Qt services, the main window, and the event loop.
  *
  * SIGTERM, SIGINT and the desktop session's end (the session manager asking
  * the program to save before logout) end the program without the quit
@@ -8,8 +9,12 @@
  * goes through the same end.
  */
 #include "shell/AppIcon.h"
+#include "shell/CommandLine.h"
+#include "shell/OneWindow.h"
+#include "shell/WindowRequests.h"
 #include "shell/Zantorin.h"
 #include "shell/platform/CanberraBeeper.h"
+#include "shell/platform/DBusApplicationBus.h"
 #include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
 #include "shell/platform/PosixFileSystem.h"
@@ -18,6 +23,7 @@
 #include "shell/platform/QtHelpViewer.h"
 #include "shell/platform/QtSerialPort.h"
 #include "shell/platform/QtSystemClock.h"
+#include "shell/platform/QtWindowRaiser.h"
 #include "shell/platform/TerminationSignals.h"
 #include "shell/services/AppTitle.h"
 
@@ -26,16 +32,41 @@
 #include <QSessionManager>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     // A save over the file-size limit then fails and is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before Qt: its X11 platform takes the startup id out of the environment.
+    const ActivationToken token = launchToken();
+    CommandLine commandLine = parseCommandLine(rawArguments(argc, argv));
+    if (commandLine.outcome == CommandLine::Outcome::Print ||
+        commandLine.outcome == CommandLine::Outcome::Fail)
+        return printCommandLineAnswer(commandLine);
     QApplication app(argc, argv);
+    if (commandLine.outcome == CommandLine::Outcome::Reread) {
+        commandLine = parseCommandLine(QCoreApplication::arguments(), true);
+        if (commandLine.outcome != CommandLine::Outcome::Run)
+            return printCommandLineAnswer(commandLine);
+    }
+    commandLine.request.token = token;
     // No display name: Qt would add it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zantorin"));
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(desktopId());
+
+    // One window per session: a later start leaves its request there and ends.
+    DBusApplicationBus bus;
+    switch (startOrHandOver(bus, commandLine.request)) {
+    case StartDecision::OpenWindow:
+        break;
+    case StartDecision::HandedOver:
+        return 0;
+    case StartDecision::NotAnswered:
+        std::fputs("zantorin: the running window did not answer.\n", stderr);
+        return 1;
+    }
     QApplication::setWindowIcon(appIcon());
 
     QtDialogService dialogs(nullptr);
@@ -61,6 +92,11 @@ int main(int argc, char *argv[])
                      [&window](QSessionManager &) { window.endProgram(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &Zantorin::endProgram);
 
+    QtWindowRaiser raiser;
+    WindowRequests requests(window, raiser);
+    bus.setReceiver([&requests](const AppRequest &request) { requests.handedOver(request); });
+
     window.show();
+    requests.startWith(commandLine.request);
     return app.exec();
 }

@@ -1,18 +1,16 @@
 /*
  * The install tree: `cmake --install` of this build into a temporary prefix
- * holds the program, its help file, the desktop entry, the icons and the
- * AppStream metainfo in their standard places; the desktop entry and the
- * metainfo name each other and the installed files, and both pass their
- * validators. The PNG icons are the window icon's own pictures.
- *
- * `cmake --install` would also write its list of installed files into the
- * build tree, which a developer other than the one who built it may only
- * read; the test runs the build's own install script with that list sent to
- * a folder of its own, and with the temporary prefix.
+ * holds the program, its help file, the desktop entry, the icons, the
+ * AppStream metainfo, the session bus's service file and the manual page in
+ * their standard places; the desktop entry, the metainfo and the service file
+ * name each other and the installed files, and the entry, the metainfo and the
+ * manual page pass their checkers. The PNG icons are the window icon's own
+ * pictures.
  */
+#include "InstallTree.h"
+
 #include "shell/AppIcon.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,31 +18,18 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace {
 
 const QString appId = QStringLiteral("io.github.zantorin.Zantorin");
 
-// Reads one value from the build's CMake cache, such as CMAKE_COMMAND.
-QString cacheValue(const QString &buildDir, const QString &key)
-{
-    QFile cache(QDir(buildDir).filePath(QStringLiteral("CMakeCache.txt")));
-    if (!cache.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QRegularExpression line(QStringLiteral("^%1:[A-Z]+=(.*)$").arg(key));
-    while (!cache.atEnd()) {
-        const auto match = line.match(QString::fromUtf8(cache.readLine()).trimmed());
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
-}
-
-// The keys of the [Desktop Entry] group.
-QHash<QString, QString> desktopEntry(const QString &path)
+// The keys of one group of a desktop entry or a file of its form.
+QHash<QString, QString> desktopEntry(const QString &path,
+                                     const QString &group = QStringLiteral("[Desktop Entry]"))
 {
     QHash<QString, QString> keys;
     QFile file(path);
@@ -54,7 +39,7 @@ QHash<QString, QString> desktopEntry(const QString &path)
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
+            inGroup = line == group;
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -98,43 +83,15 @@ private slots:
     void validators();
 
 private:
-    QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
+    QString installed(const QString &relative) const { return m_tree->path(relative); }
 
-    QTemporaryDir m_prefix;
-    QTemporaryDir m_scratch;
-    QString m_sourceDir;
+    std::unique_ptr<InstallTree> m_tree;
 };
 
 void tst_Install::initTestCase()
 {
-    QVERIFY(m_prefix.isValid() && m_scratch.isValid());
-    // The test program lives in <build>/tests.
-    const QString buildDir =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    const QString cmake = cacheValue(buildDir, QStringLiteral("CMAKE_COMMAND"));
-    m_sourceDir = cacheValue(buildDir, QStringLiteral("CMAKE_HOME_DIRECTORY"));
-    const QString binaryDir = cacheValue(buildDir, QStringLiteral("CMAKE_CACHEFILE_DIR"));
-    QVERIFY2(!cmake.isEmpty() && !m_sourceDir.isEmpty() && !binaryDir.isEmpty(),
-             qPrintable(buildDir));
-
-    QFile script(QDir(buildDir).filePath(QStringLiteral("cmake_install.cmake")));
-    QVERIFY2(script.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(script.fileName()));
-    QString text = QString::fromUtf8(script.readAll());
-    const QString manifest = QStringLiteral("file(WRITE \"%1/${CMAKE_INSTALL_MANIFEST}\"");
-    QVERIFY2(text.contains(manifest.arg(binaryDir)), "the install script writes no manifest");
-    text.replace(manifest.arg(binaryDir), manifest.arg(m_scratch.path()));
-    QFile ownScript(m_scratch.filePath(QStringLiteral("cmake_install.cmake")));
-    QVERIFY(ownScript.open(QIODevice::WriteOnly | QIODevice::Text));
-    QVERIFY(ownScript.write(text.toUtf8()) > 0);
-    ownScript.close();
-
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + m_prefix.path(),
-                          QStringLiteral("-P"), ownScript.fileName()});
-    QVERIFY(install.waitForFinished(60000));
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-             install.readAll().constData());
+    m_tree = std::make_unique<InstallTree>();
+    QVERIFY2(m_tree->isValid(), qPrintable(m_tree->error()));
 }
 
 void tst_Install::installedFiles_data()
@@ -153,6 +110,9 @@ void tst_Install::installedFiles_data()
                              << false;
     QTest::newRow("icon scalable")
         << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId) << false;
+    QTest::newRow("bus service") << QStringLiteral("share/dbus-1/services/%1.service").arg(appId)
+                                 << false;
+    QTest::newRow("manual page") << QStringLiteral("share/man/man1/zantorin.1.gz") << false;
 }
 
 void tst_Install::installedFiles()
@@ -168,7 +128,7 @@ void tst_Install::installedFiles()
 
 void tst_Install::helpFile()
 {
-    QFile original(QDir(m_sourceDir).filePath(QStringLiteral("help/Zantorin.hlp")));
+    QFile original(QDir(m_tree->sourceDir()).filePath(QStringLiteral("help/Zantorin.hlp")));
     QFile copy(installed(QStringLiteral("share/zantorin/Zantorin.hlp")));
     QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
     QVERIFY(original.open(QIODevice::ReadOnly));
@@ -199,9 +159,18 @@ void tst_Install::entriesNameTheInstalledFiles()
 {
     const auto entry =
         desktopEntry(installed(QStringLiteral("share/applications/%1.desktop").arg(appId)));
-    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zantorin"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("zantorin %u"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), appId);
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Zantorin"));
+    QCOMPARE(entry.value(QStringLiteral("MimeType")), QStringLiteral("x-scheme-handler/tel;"));
+    QCOMPARE(entry.value(QStringLiteral("DBusActivatable")), QStringLiteral("true"));
+
+    // The bus starts the installed program, by the name the entry is activated under.
+    const auto service =
+        desktopEntry(installed(QStringLiteral("share/dbus-1/services/%1.service").arg(appId)),
+                     QStringLiteral("[D-BUS Service]"));
+    QCOMPARE(service.value(QStringLiteral("Name")), appId);
+    QCOMPARE(service.value(QStringLiteral("Exec")), installed(QStringLiteral("bin/zantorin")));
 
     const QString metainfo = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId));
     QCOMPARE(xmlText(metainfo, QStringLiteral("id")), appId);
@@ -221,6 +190,16 @@ void tst_Install::validators_data()
         << QStringLiteral("appstreamcli")
         << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
                        installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId))};
+    // As Debian's package checker reads a manual page.
+    QTest::newRow("manual page") << QStringLiteral("man")
+                                 << QStringList{
+                                        QStringLiteral("--warnings"),
+                                        QStringLiteral("-E"),
+                                        QStringLiteral("UTF-8"),
+                                        QStringLiteral("-l"),
+                                        QStringLiteral("-Tutf8"),
+                                        QStringLiteral("-Z"),
+                                        installed(QStringLiteral("share/man/man1/zantorin.1.gz"))};
 }
 
 void tst_Install::validators()
@@ -237,7 +216,7 @@ void tst_Install::validators()
     const QByteArray output = validator.readAll();
     QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
              output.constData());
-    // Both validators can pass with warnings; they are faults here too.
+    // A checker can pass with warnings; they are faults here too.
     static const QRegularExpression complaint(QStringLiteral("(^|\\n)(W|E): |warning: |error: "));
     QVERIFY2(!QString::fromUtf8(output).contains(complaint), output.constData());
 }

@@ -5,6 +5,8 @@
  * on it. Seeing a viewable top-level window on a server that has no other client
  * is what "shown" means here; the program needs no help from the test for it.
  */
+#include "PrivateXServer.h"
+#include "ProgramEnvironment.h"
 #include "Sanitizers.h"
 
 #include <QDir>
@@ -15,93 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Xvfb on the first free display, ended by its pid when the test is done.
-class PrivateXServer
-{
-public:
-    bool start()
-    {
-        m_server.setProgram(QStringLiteral("Xvfb"));
-        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                               QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("1024x768x24")});
-        m_server.start();
-        if (!m_server.waitForStarted(5000))
-            return false;
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
-        if (!number.contains('\n'))
-            return false;
-        m_display = ':' + number.trimmed();
-        m_connection = xcb_connect(m_display.constData(), nullptr);
-        return !xcb_connection_has_error(m_connection);
-    }
-
-    ~PrivateXServer()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-
-    QByteArray display() const { return m_display; }
-
-    // The caption of the first viewable top-level window, or nullopt while there is none.
-    std::optional<QByteArray> shownWindowTitle() const
-    {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        xcb_query_tree_reply_t *tree =
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, screen->root), nullptr);
-        if (!tree)
-            return std::nullopt;
-        const auto freeTree = qScopeGuard([tree] { std::free(tree); });
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
-            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-            std::free(attributes);
-            if (viewable)
-                return title(children[i]);
-        }
-        return std::nullopt;
-    }
-
-private:
-    QByteArray title(xcb_window_t window) const
-    {
-        xcb_get_property_reply_t *reply =
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-                                   nullptr);
-        if (!reply)
-            return {};
-        const QByteArray text(static_cast<const char *>(xcb_get_property_value(reply)),
-                              xcb_get_property_value_length(reply));
-        std::free(reply);
-        return text;
-    }
-
-    QProcess m_server;
-    QByteArray m_display;
-    xcb_connection_t *m_connection = nullptr;
-};
 
 enum class Settings { Fifo, LinkToDevZero, HugeValues };
 
@@ -161,20 +81,8 @@ void tst_ProgramStart::shownWhateverTheSettingsFile()
     }
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    // libxkbcommon-x11 hands strndup() names that are not NUL-terminated, which strndup()
-    // allows and AddressSanitizer's strict string checks do not.
-    if (addressSanitizer) {
-        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           asan + QStringLiteral(":strict_string_checks=0"));
-    }
+    // No session bus: each start is its own window, and meets no other test's.
+    const QProcessEnvironment environment = m_x.environmentFor(programEnvironment(home.path()));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A program that reads without end fails fast here instead of taking the machine's memory.

@@ -1,9 +1,12 @@
 /*
  * SIGTERM and SIGINT end the program as a program end without the quit
  * question, and write nothing: in-process against the installed handler,
- * and for the real program started as a child and signalled by its pid.
+ * and for the real program started as a child and signalled by its pid, on
+ * a session bus of the test's own, as on a desktop.
  */
 #include "LeftoverWindows.h"
+#include "PrivateBus.h"
+#include "ProgramEnvironment.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -135,11 +138,10 @@ void tst_Termination::realProgramEndsOnSignal()
         ini.write(saved);
     }
 
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
     program.setWorkingDirectory(home.path());
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(ZANTORIN_PROGRAM), {});

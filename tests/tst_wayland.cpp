@@ -1,7 +1,13 @@
 // The real program under a headless Wayland compositor of the test's own,
-// with the client's protocol log read back for the titles it sets.
+// with the client's protocol log read back for the titles it sets. It gets no
+// session bus, so each start is its own window, except where a later start is
+// to raise it: then both share a private bus.
+#include "PrivateBus.h"
+#include "ProgramEnvironment.h"
+
 #include "shell/platform/IniSettingsStore.h"
 
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -32,8 +38,11 @@ private slots:
     void cleanupTestCase();
     void captionArrivesExactly_data();
     void captionArrivesExactly();
+    void raisedWithTheLaunchToken();
 
 private:
+    QProcessEnvironment waylandEnvironment(const QString &config, const QString &busAddress) const;
+
     QTemporaryDir m_runtime; // 0700, as XDG_RUNTIME_DIR must be
     QString m_socket;
     QProcess m_weston;
@@ -84,13 +93,7 @@ void tst_Wayland::captionArrivesExactly()
     IniSettingsStore store(config.path());
     QVERIFY(store.write("Zantorin", "Startup", "LastOpt", lastOpt));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-    env.insert("WAYLAND_DISPLAY", m_socket);
-    env.insert("QT_QPA_PLATFORM", "wayland");
-    env.insert("XDG_CONFIG_HOME", config.path());
-    env.insert("WAYLAND_DEBUG", "client");
-    env.remove("DISPLAY");
+    const QProcessEnvironment env = waylandEnvironment(config.path(), {});
     QProcess program;
     const auto stopProgram = qScopeGuard([&program] { stop(program); });
     program.setProcessEnvironment(env);
@@ -125,6 +128,61 @@ void tst_Wayland::captionArrivesExactly()
             QCOMPARE(titles.value(i + 1), caption);
     }
     QCOMPARE(titles.last(), caption);
+}
+
+QProcessEnvironment tst_Wayland::waylandEnvironment(const QString &config,
+                                                    const QString &busAddress) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    env.insert("WAYLAND_DISPLAY", m_socket);
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    env.insert("XDG_CONFIG_HOME", config);
+    env.insert("WAYLAND_DEBUG", "client");
+    env.insert("DBUS_SESSION_BUS_ADDRESS",
+               busAddress.isEmpty() ? unreachableBusAddress(config) : busAddress);
+    env.remove("DISPLAY");
+    return env;
+}
+
+// A later start launched with an activation token hands it over; the running window asks
+// the compositor for its activation global on a registry of its own (this compositor has
+// none, so the ordinary request for the focus follows) and goes on running.
+void tst_Wayland::raisedWithTheLaunchToken()
+{
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    QTemporaryDir config;
+    QProcess running;
+    const auto stopRunning = qScopeGuard([&running] { stop(running); });
+    running.setProcessEnvironment(waylandEnvironment(config.path(), bus.address()));
+    running.start(ZANTORIN_PROGRAM, QStringList());
+    QVERIFY(running.waitForStarted());
+    QByteArray log;
+    const auto logged = [&](const QByteArray &what) {
+        log += running.readAllStandardError();
+        return log.count(what);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged("set_title(") > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(bus.connect("probe")
+                                 .interface()
+                                 ->isServiceRegistered("io.github.zantorin.Zantorin")
+                                 .value(),
+                             20000);
+    const qsizetype registries = logged(".get_registry(");
+
+    QTemporaryDir home;
+    QProcessEnvironment laterEnv = programEnvironment(home.path(), bus.address());
+    laterEnv.insert("XDG_ACTIVATION_TOKEN", "token-of-the-launch");
+    QProcess later;
+    later.setProcessEnvironment(laterEnv);
+    later.start(ZANTORIN_PROGRAM, {"tel:555-1234"});
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitCode(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(logged(".get_registry("), registries + 1, 20000);
+    QVERIFY2(!log.contains("wl_display@1.error("), log.right(2000).constData());
+    QCOMPARE(running.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(tst_Wayland)

@@ -14,7 +14,7 @@ bool writeFile(const QString &path, const QString &text)
 
 } // namespace
 
-PrivateBus::PrivateBus(const QStringList &activatable)
+PrivateBus::PrivateBus(const QStringList &activatable, const QStringList &serviceDirs)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary directory");
@@ -26,6 +26,9 @@ PrivateBus::PrivateBus(const QStringList &activatable)
         writeFile(services + u'/' + name + QStringLiteral(".service"),
                   QStringLiteral("[D-BUS Service]\nName=%1\nExec=/bin/false\n").arg(name));
     }
+    QString extraDirs;
+    for (const QString &dir : serviceDirs)
+        extraDirs += QStringLiteral("  <servicedir>%1</servicedir>\n").arg(dir.toHtmlEscaped());
     const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
     writeFile(config, QStringLiteral("<!DOCTYPE busconfig PUBLIC"
                                      " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
@@ -36,13 +39,14 @@ PrivateBus::PrivateBus(const QStringList &activatable)
                                      "  <listen>unix:dir=%1</listen>\n"
                                      "  <auth>EXTERNAL</auth>\n"
                                      "  <servicedir>%2</servicedir>\n"
+                                     "%3"
                                      "  <policy context=\"default\">\n"
                                      "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                                      "    <allow eavesdrop=\"true\"/>\n"
                                      "    <allow own=\"*\"/>\n"
                                      "  </policy>\n"
                                      "</busconfig>\n")
-                          .arg(m_dir.path(), services));
+                          .arg(m_dir.path(), services, extraDirs));
 
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_daemon.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),

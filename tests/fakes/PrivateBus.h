@@ -5,7 +5,8 @@
  * by its pid when the bus goes out of scope.
  *
  * Names given as activatable get a service file whose program fails, so the
- * bus offers to start them and then cannot.
+ * bus offers to start them and then cannot. Service directories given are
+ * searched as well: the bus starts the services their files name.
  */
 #pragma once
 
@@ -17,7 +18,7 @@
 class PrivateBus
 {
 public:
-    explicit PrivateBus(const QStringList &activatable = {});
+    explicit PrivateBus(const QStringList &activatable = {}, const QStringList &serviceDirs = {});
     ~PrivateBus();
 
     PrivateBus(const PrivateBus &) = delete;

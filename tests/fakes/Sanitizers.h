@@ -1,6 +1,7 @@
 /*
  * Whether the tests run under AddressSanitizer, which reserves a vast address
- * space of its own: an address-space limit then cannot be set.
+ * space of its own: an address-space limit then cannot be set. The program
+ * the tests start is built the same way.
  */
 #pragma once
 

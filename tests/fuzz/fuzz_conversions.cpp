@@ -16,6 +16,8 @@
  *   its date where that lies in the hundred years around the present one;
  * - textToInt16 agrees with textToNumber, and intToText of it reads back.
  */
+#include "FuzzText.h"
+
 #include "shell/services/Conversions.h"
 
 #include <QByteArray>
@@ -122,15 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QLocale::setDefault(locales.at((choice & 0x07) % locales.size()));
     const int yearPick = (choice >> 3) & 0x0f;
     const int presentYear = yearPick == 0 ? 2026 : 1950 + (yearPick - 1) * 200 / 14;
-    const char *const bytes = reinterpret_cast<const char *>(data + 1);
-    const qsizetype length = qsizetype(size - 1);
-    QString text;
-    if (choice & 0x80) {
-        for (qsizetype i = 0; i + 1 < length; i += 2)
-            text.append(QChar(char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8))));
-    } else {
-        text = QString::fromUtf8(bytes, length);
-    }
+    const QString text = fuzzText(data, size);
 
     checkDateTime(text, presentYear);
     checkNumbers(text);

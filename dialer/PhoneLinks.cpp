@@ -1,0 +1,82 @@
+#include "dialer/PhoneLinks.h"
+
+#include "dialer/ModemDialer.h"
+#include "shell/services/DialogService.h"
+#include "shell/services/SettingsStore.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
+                       const PhoneLinkControls &controls, ModemDialer &dialer)
+    : m_dialogs(dialogs)
+    , m_settings(settings)
+    , m_controls(controls)
+    , m_dialer(dialer)
+{
+    m_dialer.setDialEndedHandler([this] { dialEnded(); });
+}
+
+void PhoneLinks::open(const QString &link)
+{
+    if (putIn(link))
+        m_controls.DialButton->setFocus();
+}
+
+void PhoneLinks::dial(const QString &number)
+{
+    const QLatin1String scheme("tel:");
+    if (putIn(number.startsWith(scheme, Qt::CaseInsensitive) ? number : scheme + number))
+        m_dialer.DialB();
+}
+
+QString PhoneLinks::refusalText(TelRefusal refusal)
+{
+    switch (refusal) {
+    case TelRefusal::None:
+        break;
+    case TelRefusal::NotTel:
+        return QStringLiteral("Only tel: links hold a phone number to dial.");
+    case TelRefusal::NoNumber:
+        return QStringLiteral("No phone number was given.");
+    case TelRefusal::NotDialable:
+        return QStringLiteral("This phone number cannot be dialed: only digits, blanks, \"-\", "
+                              "\".\", \"(\", \")\" and a leading \"+\" can be.");
+    case TelRefusal::TooLong:
+        return QStringLiteral("The phone number or its link is too long.");
+    case TelRefusal::ControlCharacter:
+        return QStringLiteral("The phone number or its link holds control characters.");
+    case TelRefusal::BadPrefix:
+        return QStringLiteral("The international prefix that stands for a leading \"+\" is not "
+                              "a number. Set InternationalPrefix in the section [Dialing] of "
+                              "Zantorin.ini, for example to 00 or 011.");
+    }
+    return {};
+}
+
+bool PhoneLinks::putIn(const QString &link)
+{
+    if (m_dialer.dialing()) {
+        m_waiting = link;
+        return false;
+    }
+    const QString prefix =
+        m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
+                        QStringLiteral("InternationalPrefix"), defaultInternationalPrefix());
+    const TelNumber result = telUriToNumber(link, prefix);
+    if (!result.accepted()) {
+        m_dialogs.messageBox(refusalText(result.refusal), MbOk);
+        return false;
+    }
+    m_controls.Text5->setText(result.number);
+    return true;
+}
+
+void PhoneLinks::dialEnded()
+{
+    if (!m_waiting)
+        return;
+    const QString link = *m_waiting;
+    m_waiting.reset();
+    open(link);
+}

@@ -1,0 +1,65 @@
+/*
+ * Numbers that come from outside the window: a phone number link clicked in
+ * another program, or the command line's number to dial at once. open() puts
+ * the link's number into Text5 and the focus on Dial, and the user dials;
+ * dial() puts a number in and dials it through DialB. Both go through the
+ * link rule (TelUri), with the international prefix of the settings
+ * ([Dialing] InternationalPrefix, "00" when it is missing), and what they
+ * refuse is shown in a message box and changes nothing.
+ *
+ * While a dial is in progress, nothing of a new one touches the window: the
+ * last link or number that came waits, unchecked, and goes into Text5 when
+ * that dial is over, without dialing, since the call just placed goes on at
+ * the handset.
+ */
+#pragma once
+
+#include "dialer/TelUri.h"
+
+#include <QString>
+
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QLineEdit;
+class QPushButton;
+QT_END_NAMESPACE
+
+class DialogService;
+class ModemDialer;
+class SettingsStore;
+
+struct PhoneLinkControls
+{
+    QLineEdit *Text5;
+    QPushButton *DialButton;
+};
+
+class PhoneLinks
+{
+public:
+    PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
+               const PhoneLinkControls &controls, ModemDialer &dialer);
+
+    // A tel: link (or any text handed over as one).
+    void open(const QString &link);
+    // A number, or a tel: link, to put in and dial at once.
+    void dial(const QString &number);
+
+    // The link that waits for the dial in progress, if one does.
+    const std::optional<QString> &waiting() const { return m_waiting; }
+
+    static QString refusalText(TelRefusal refusal);
+
+private:
+    // The link's number into Text5; false when it waits for the dial in progress, or when it
+    // was refused and the refusal has been shown.
+    bool putIn(const QString &link);
+    void dialEnded();
+
+    DialogService &m_dialogs;
+    const SettingsStore &m_settings;
+    PhoneLinkControls m_controls;
+    ModemDialer &m_dialer;
+    std::optional<QString> m_waiting;
+};

@@ -1,0 +1,41 @@
+#include "shell/WindowRequests.h"
+
+#include "shell/Zantorin.h"
+#include "shell/services/WindowRaiser.h"
+
+WindowRequests::WindowRequests(Zantorin &window, WindowRaiser &raiser)
+    : m_window(window)
+    , m_raiser(raiser)
+{}
+
+void WindowRequests::handedOver(const AppRequest &request)
+{
+    if (m_window.ended())
+        return;
+    m_raiser.raise(m_window, request.token);
+    carryOut(request);
+}
+
+void WindowRequests::startWith(const AppRequest &request)
+{
+    if (request.kind == AppRequest::Kind::Activate)
+        return;
+    QMetaObject::invokeMethod(
+        &m_window, [this, request] { carryOut(request); }, Qt::QueuedConnection);
+}
+
+void WindowRequests::carryOut(const AppRequest &request)
+{
+    if (m_window.ended())
+        return;
+    switch (request.kind) {
+    case AppRequest::Kind::Activate:
+        break;
+    case AppRequest::Kind::Open:
+        m_window.links().open(request.link);
+        break;
+    case AppRequest::Kind::Dial:
+        m_window.links().dial(request.number);
+        break;
+    }
+}

@@ -1,0 +1,222 @@
+/*
+ * The program as the desktop's handler of phone number links, with the
+ * desktop's own tools: this build installed into a temporary prefix whose
+ * share/ is XDG_DATA_HOME, xdg-utils asked which program handles tel: links,
+ * and xdg-open handed a link, which must land in the running window. The
+ * session bus is a private one, whose service directory is the installed
+ * one, so that the desktop's way of starting the program by its bus name
+ * (DBusActivatable) starts the installed program.
+ */
+#include "FakeWindowRaiser.h"
+#include "InstallTree.h"
+#include "LeftoverWindows.h"
+#include "PrivateBus.h"
+#include "ProgramEnvironment.h"
+#include "TestRig.h"
+
+#include "shell/WindowRequests.h"
+#include "shell/platform/DBusApplicationBus.h"
+#include "shell/services/AppTitle.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+
+namespace {
+
+const QString entryName = desktopId() + QStringLiteral(".desktop");
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+} // namespace
+
+class tst_LinkHandler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
+
+    void xdgMimeNamesTheEntry_data();
+    void xdgMimeNamesTheEntry();
+    void xdgOpenPutsTheNumberInTheRunningWindow();
+    void busStartsTheInstalledProgram();
+
+private:
+    // Runs one of the desktop's tools, while this test's event loop goes on.
+    Run runTool(const QString &tool, const QStringList &arguments);
+    QProcessEnvironment desktopEnvironment(const QString &busAddress) const;
+
+    std::unique_ptr<InstallTree> m_tree;
+    QTemporaryDir m_home;
+    QString m_busAddress;
+};
+
+void tst_LinkHandler::initTestCase()
+{
+    for (const char *tool : {"xdg-mime", "xdg-open", "update-desktop-database"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh build installs "
+                                            "it)")
+                                 .arg(QString::fromLatin1(tool))));
+    }
+    m_tree = std::make_unique<InstallTree>();
+    QVERIFY2(m_tree->isValid(), qPrintable(m_tree->error()));
+    QVERIFY(m_home.isValid());
+    for (const char *dir : {"config", "empty"})
+        QVERIFY(QDir(m_home.path()).mkpath(QString::fromLatin1(dir)));
+}
+
+QProcessEnvironment tst_LinkHandler::desktopEnvironment(const QString &busAddress) const
+{
+    QProcessEnvironment environment = programEnvironment(m_home.path(), busAddress);
+    // A desktop that knows of nothing but the installed tree.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_tree->path(QStringLiteral("share")));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), m_home.filePath(QStringLiteral("empty")));
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_home.filePath(QStringLiteral("empty")));
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("X-Generic"));
+    // xdg-open hands links to programs only where there is a display; the program itself
+    // draws offscreen.
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+    environment.insert(QStringLiteral("PATH"), m_tree->path(QStringLiteral("bin")) + u':' +
+                                                   environment.value(QStringLiteral("PATH")));
+    environment.remove(QStringLiteral("BROWSER"));
+    return environment;
+}
+
+Run tst_LinkHandler::runTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(desktopEnvironment(m_busAddress));
+    process.setWorkingDirectory(m_home.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool, arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAll();
+    return run;
+}
+
+void tst_LinkHandler::xdgMimeNamesTheEntry_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("offered by its entry") << false;
+    QTest::newRow("chosen with xdg-mime default") << true;
+}
+
+void tst_LinkHandler::xdgMimeNamesTheEntry()
+{
+    QFETCH(bool, chosen);
+
+    // Installing a package brings the desktop's cache of entries and their types up to date.
+    const Run cache = runTool(QStringLiteral("update-desktop-database"),
+                              {m_tree->path(QStringLiteral("share/applications"))});
+    QVERIFY2(cache.exitCode == 0, cache.output.constData());
+    if (chosen) {
+        const Run choose =
+            runTool(QStringLiteral("xdg-mime"),
+                    {QStringLiteral("default"), entryName, QStringLiteral("x-scheme-handler/tel")});
+        QVERIFY2(choose.exitCode == 0, choose.output.constData());
+    }
+
+    const Run query =
+        runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/tel")});
+    QVERIFY2(query.exitCode == 0, query.output.constData());
+    QCOMPARE(query.output.trimmed(), entryName.toUtf8());
+}
+
+void tst_LinkHandler::xdgOpenPutsTheNumberInTheRunningWindow()
+{
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    m_busAddress = bus.address();
+    TestRig rig;
+    DBusApplicationBus running(bus.connect(QStringLiteral("running")));
+    QCOMPARE(running.claim(), ApplicationBus::Claim::First);
+    FakeWindowRaiser raiser;
+    WindowRequests requests(*rig.window, raiser);
+    running.setReceiver([&requests](const AppRequest &request) { requests.handedOver(request); });
+    QVERIFY(runTool(QStringLiteral("update-desktop-database"),
+                    {m_tree->path(QStringLiteral("share/applications"))})
+                .exitCode == 0);
+
+    const Run open = runTool(QStringLiteral("xdg-open"), {QStringLiteral("tel:555-1234")});
+    m_busAddress.clear();
+
+    QVERIFY2(open.exitCode == 0, open.output.constData());
+    QTRY_COMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+    QCOMPARE(raiser.raises.size(), 1);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.serial.opens, 0);
+}
+
+// With no window running, a call to the program's name starts the installed program, which
+// takes the name and answers.
+void tst_LinkHandler::busStartsTheInstalledProgram()
+{
+    PrivateBus bus({}, {m_tree->path(QStringLiteral("share/dbus-1/services"))});
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
+    // What the bus hands to the programs it starts: this test's home, no display of its own.
+    const QProcessEnvironment environment = desktopEnvironment(bus.address());
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QMap<QString, QString> activation;
+    for (const QString &name :
+         {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME"),
+          QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("QT_QPA_PLATFORM")})
+        activation.insert(name, environment.value(name));
+    QDBusMessage update = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+    update << QVariant::fromValue(activation);
+    QCOMPARE(desktop.call(update).type(), QDBusMessage::ReplyMessage);
+
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        desktopId(), QStringLiteral("/io/github/zantorin/Zantorin"),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    activate << QVariantMap();
+    QDBusPendingCallWatcher watcher(desktop.asyncCall(activate, 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished(), 30000);
+
+    // The program the bus started is ours to end, by its pid.
+    const QDBusReply<uint> pid = desktop.interface()->servicePid(desktopId());
+    const auto stop = qScopeGuard([&] {
+        if (pid.isValid() && pid.value() > 0)
+            ::kill(pid_t(pid.value()), SIGKILL);
+    });
+    QVERIFY2(watcher.reply().type() == QDBusMessage::ReplyMessage,
+             qPrintable(watcher.reply().errorMessage()));
+    QVERIFY(pid.isValid());
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid.value())).canonicalFilePath(),
+             QFileInfo(m_tree->path(QStringLiteral("bin/zantorin"))).canonicalFilePath());
+
+    // It ends as a signalled program does, and lets the name go.
+    QCOMPARE(::kill(pid_t(pid.value()), SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop.interface()->isServiceRegistered(desktopId()).value(), 20000);
+}
+
+QTEST_MAIN(tst_LinkHandler)
+#include "tst_linkhandler.moc"

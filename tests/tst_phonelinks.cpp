@@ -1,0 +1,269 @@
+/*
+ * Phone number links and numbers to dial at once, as the window takes them:
+ * a link's number lands in the number box with the focus on Dial and is never
+ * dialed by itself; --dial's number is dialed; a refused one says why and
+ * changes nothing; and one that comes during a dial waits for that dial to
+ * end, leaving it untouched.
+ */
+#include "TestRig.h"
+
+#include "dialer/PhoneLinks.h"
+#include "shell/services/AppTitle.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TelRefusal)
+
+namespace {
+
+const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
+
+TestRig::Seed prefixSeed(const QString &prefix)
+{
+    return [prefix](SettingsStore &store) {
+        if (!prefix.isNull())
+            store.write(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
+                        QStringLiteral("InternationalPrefix"), prefix);
+    };
+}
+
+// The modem answers "OK" at the first wait of a dial; before it does, during runs.
+void answerAtFirstWait(TestRig &rig, const std::function<void()> &during = {})
+{
+    rig.events.onYield = [&rig, during] {
+        if (rig.events.waits != 1)
+            return;
+        if (during)
+            during();
+        rig.serial.pending.append("OK");
+    };
+}
+
+} // namespace
+
+class tst_PhoneLinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linkPutsNumberReadyToDial_data();
+    void linkPutsNumberReadyToDial();
+    void refusedLinkChangesNothing_data();
+    void refusedLinkChangesNothing();
+    void dialPutsNumberInAndDials_data();
+    void dialPutsNumberInAndDials();
+    void refusedDialSendsNothing();
+    void linkDuringDialWaitsForItsEnd_data();
+    void linkDuringDialWaitsForItsEnd();
+    void linkDuringDialIsNotSavedAtTheEnd();
+};
+
+void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
+{
+    QTest::addColumn<QString>("prefix"); // null: no such key in the settings
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("global, default prefix") << QString() << "tel:+1-201-555-0123"
+                                            << "001-201-555-0123";
+    QTest::newRow("global, prefix from the settings") << "011"
+                                                      << "tel:+44-20-7946-0000"
+                                                      << "01144-20-7946-0000";
+    QTest::newRow("local with context and extension")
+        << "011"
+        << "tel:863-1234;phone-context=+1-914-555;ext=12"
+        << "863-1234";
+}
+
+void tst_PhoneLinks::linkPutsNumberReadyToDial()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, link);
+    QFETCH(QString, number);
+    TestRig rig(prefixSeed(prefix));
+    rig.form().Text5->setText(QStringLiteral("555-0000"));
+    rig.form().Text1->setFocus();
+
+    rig.window->links().open(link);
+
+    QCOMPARE(rig.form().Text5->text(), number);
+    QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    // A link never dials by itself.
+    QCOMPARE(rig.serial.opens, 0);
+    QVERIFY(rig.serial.outputs.isEmpty());
+}
+
+void tst_PhoneLinks::refusedLinkChangesNothing_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<TelRefusal>("refusal");
+
+    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << TelRefusal::NotTel;
+    QTest::newRow("no number") << QString() << "tel:" << TelRefusal::NoNumber;
+    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << TelRefusal::NotDialable;
+    QTest::newRow("control characters")
+        << QString() << "tel:555\r\nATZ" << TelRefusal::ControlCharacter;
+    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5') << TelRefusal::TooLong;
+    QTest::newRow("prefix of letters in the settings")
+        << "abc"
+        << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
+    QTest::newRow("empty prefix in the settings") << ""
+                                                  << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
+}
+
+void tst_PhoneLinks::refusedLinkChangesNothing()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, link);
+    QFETCH(TelRefusal, refusal);
+    TestRig rig(prefixSeed(prefix));
+    rig.form().Text5->setText(QStringLiteral("555-0000"));
+    rig.form().Text1->setFocus();
+
+    rig.window->links().open(link);
+
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{PhoneLinks::refusalText(refusal)});
+    QVERIFY(!PhoneLinks::refusalText(refusal).isEmpty());
+    QCOMPARE(rig.dialogs.shown.first().style, int(MbOk));
+    QCOMPARE(rig.dialogs.shown.first().title, applicationTitle());
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
+    QCOMPARE(rig.window->focusWidget(), rig.form().Text1);
+    QCOMPARE(rig.serial.opens, 0);
+}
+
+void tst_PhoneLinks::dialPutsNumberInAndDials_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("typed number") << "(555) 123-4567"
+                                  << "(555) 123-4567";
+    QTest::newRow("international, with dots") << "+1.201.555.0123"
+                                              << "001-201-555-0123";
+    QTest::newRow("a link") << "tel:555-1234;ext=9"
+                            << "555-1234";
+}
+
+void tst_PhoneLinks::dialPutsNumberInAndDials()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, number);
+    TestRig rig;
+    answerAtFirstWait(
+        rig, [&] { QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing") + number); });
+
+    rig.window->links().dial(given);
+
+    QCOMPARE(rig.serial.sent, "ATDT" + number.toLatin1() + ";\rATH\r");
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
+    QCOMPARE(rig.form().Text5->text(), number);
+    QVERIFY(!rig.window->dialer().dialing());
+}
+
+void tst_PhoneLinks::refusedDialSendsNothing()
+{
+    TestRig rig;
+    rig.form().Text5->setText(QStringLiteral("555-0000"));
+
+    rig.window->links().dial(QStringLiteral("555-FLOWERS"));
+
+    QCOMPARE(rig.dialogs.messageTexts(),
+             QStringList{PhoneLinks::refusalText(TelRefusal::NotDialable)});
+    QCOMPARE(rig.serial.opens, 0);
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
+}
+
+void tst_PhoneLinks::linkDuringDialWaitsForItsEnd_data()
+{
+    QTest::addColumn<QStringList>("links"); // opened during the dial, in this order
+    QTest::addColumn<bool>("asDial");       // handed in as --dial numbers instead
+    QTest::addColumn<bool>("cancelled");    // the dial ends by Cancel, not by "OK"
+    QTest::addColumn<QString>("afterwards");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList pickUp{pickUpText};
+    QTest::newRow("link, dial answered")
+        << QStringList{"tel:555-9999"} << false << false << "555-9999" << pickUp;
+    QTest::newRow("link, dial cancelled")
+        << QStringList{"tel:555-9999"} << false << true << "555-9999" << QStringList();
+    QTest::newRow("number to dial is only put in")
+        << QStringList{"555-9999"} << true << false << "555-9999" << pickUp;
+    QTest::newRow("the last of two links")
+        << QStringList{"tel:555-8888", "tel:555-9999"} << false << false << "555-9999" << pickUp;
+    QTest::newRow("refused link, told afterwards")
+        << QStringList{"sip:alice@example.com"} << false << false << "555-1234"
+        << QStringList{pickUpText, PhoneLinks::refusalText(TelRefusal::NotTel)};
+}
+
+void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, asDial);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, afterwards);
+    QFETCH(QStringList, messages);
+    TestRig rig;
+    PhoneLinks &phoneLinks = rig.window->links();
+    rig.events.onYield = [&] {
+        if (rig.events.waits != 1)
+            return;
+        for (const QString &link : std::as_const(links)) {
+            if (asDial)
+                phoneLinks.dial(link);
+            else
+                phoneLinks.open(link);
+        }
+        // The dial in progress is untouched.
+        QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing555-1234"));
+        QVERIFY(rig.form().DialButton->isHidden());
+        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(phoneLinks.waiting(), asDial ? "tel:" + links.last() : links.last());
+        if (cancelled)
+            rig.form().CancelButton->click();
+        else
+            rig.serial.pending.append("OK");
+    };
+    rig.form().Text5->setText(QStringLiteral("555-1234"));
+
+    rig.form().DialButton->click();
+
+    QCOMPARE(rig.serial.opens, 1);
+    QCOMPARE(rig.serial.sent, cancelled ? QByteArray("ATDT555-1234;\r++++++ATH\r")
+                                        : QByteArray("ATDT555-1234;\rATH\r"));
+    QCOMPARE(rig.dialogs.messageTexts(), messages);
+    QCOMPARE(rig.form().Text5->text(), afterwards);
+    QVERIFY(!phoneLinks.waiting());
+    if (afterwards != QLatin1String("555-1234"))
+        QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
+}
+
+// A link still waiting when the program ends never reaches the number box: the number that
+// was being dialed is the one saved.
+void tst_PhoneLinks::linkDuringDialIsNotSavedAtTheEnd()
+{
+    TestRig rig;
+    rig.events.onYield = [&] {
+        if (rig.events.waits != 1)
+            return;
+        rig.window->links().open(QStringLiteral("tel:555-9999"));
+        rig.dialogs.messageAnswers = {IdYes};
+        rig.window->close();
+    };
+    rig.form().Text5->setText(QStringLiteral("555-1234"));
+
+    rig.form().DialButton->click();
+
+    QVERIFY(rig.window->ended());
+    QCOMPARE(rig.settings.read(QStringLiteral("Zantorin"), QStringLiteral("Startup"),
+                               QStringLiteral("Lastnum"), QString()),
+             QStringLiteral("555-1234"));
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+    QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
+}
+
+QTEST_MAIN(tst_PhoneLinks)
+#include "tst_phonelinks.moc"
