@@ -48,6 +48,8 @@ void MainForm::setupUi(QMainWindow *window)
     Check1 = addCheck(central, "Check1", "Time Call", twips(3480, 840, 1095, 255));
     Check1->setFont(captionFont());
     Check1->setChecked(true);
+    // The box itself is filled with the theme's button colour; the indicator's frame is
+    // drawn from the teal, and the text is fixed with it.
     fillBackground(Check1, teal);
     DialButton = addButton(central, "DialButton", "&Dial", twips(120, 1080, 735, 375));
     // Lies over the Dial button and stays out of sight until a call is being dialled.
