@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
 
     QtWindowRaiser raiser;
     WindowRequests requests(window, raiser);
+    requests.answerNoticeClicks(notifier);
     bus.setReceiver([&requests](const AppRequest &request) { requests.handedOver(request); });
 
     window.show();

@@ -107,8 +107,10 @@ void CountdownTimer::Timerproc()
     if (*zero) {
         m_services.beeper.beep();
         if (!std::exchange(m_noticeUp, true))
-            m_services.notifier.post(Notifier::Notice::Countdown, QStringLiteral("Time is up"),
-                                     QStringLiteral("The countdown has run out."));
+            m_services.notifier.post(
+                Notifier::Notice::Countdown, QStringLiteral("Time is up"),
+                QStringLiteral("The countdown has run out."),
+                {{QStringLiteral("stop"), QStringLiteral("Stop"), [this] { Command11_Click(); }}});
         return;
     }
     tta = Timertime.secsTo(m_services.clock.now());
