@@ -1,5 +1,6 @@
 #include "timing/CountdownTimer.h"
 
+#include "shell/Band.h"
 #include "shell/services/Beeper.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
@@ -68,7 +69,7 @@ void CountdownTimer::Command6_Click()
     if (!zero)
         return;
     if (*zero) {
-        m_controls.Command6->setText(pauseCaption());
+        Band::setCaption(m_controls.Command6, pauseCaption());
         runtimer = 0;
         withdrawNotice();
         return;
@@ -76,10 +77,10 @@ void CountdownTimer::Command6_Click()
     if (m_controls.Command6->text() == resumeCaption()) {
         Timertime = m_services.clock.now().addSecs(-tta);
         runtimer = 1;
-        m_controls.Command6->setText(pauseCaption());
+        Band::setCaption(m_controls.Command6, pauseCaption());
     } else {
         runtimer = 0;
-        m_controls.Command6->setText(resumeCaption());
+        Band::setCaption(m_controls.Command6, resumeCaption());
     }
 }
 
