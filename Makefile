@@ -61,7 +61,8 @@ fuzz:
 
 screenshot: build
 	scripts/deps.sh screenshot
-	scripts/screenshot.sh $(BUILD)/bin/zantorin docs/main-window.png docs/phone-list.png
+	scripts/screenshot.sh $(BUILD)/bin/zantorin docs/main-window.png docs/phone-list.png \
+	    docs/main-window-dark.png
 
 package:
 	scripts/deps.sh package

@@ -6,7 +6,8 @@
 #                               enough to build the program and run it on a desktop
 #   scripts/deps.sh test        the above, plus what the tests talk to and the benchmark library
 #   scripts/deps.sh fuzz        the run set, plus clang and its sanitizer and fuzzer runtime
-#   scripts/deps.sh screenshot  the run set, plus the X server and tools for screenshots
+#   scripts/deps.sh screenshot  the run set, plus the X server, a dark theme and the tools
+#                               for screenshots
 #   scripts/deps.sh package     the run set, plus what CPack needs for the .deb and lintian
 set -euo pipefail
 
@@ -24,7 +25,8 @@ test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdg
                libbenchmark-dev)
 # Debian's default clang, whichever LLVM release that is, with its runtime libraries.
 fuzz_packages=(clang libclang-rt-dev)
-screenshot_packages=(xvfb imagemagick xdotool)
+# The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.
+screenshot_packages=(xvfb imagemagick xdotool qt6-gtk-platformtheme)
 package_packages=(dpkg-dev file lintian)
 
 case "${1:-run}" in
