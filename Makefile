@@ -1,14 +1,15 @@
-# make run    install what is missing, build, and start the program
-# make test   install what is missing, build, and run every test headless
+# make run    install what building and running need, build, and start the program
+# make test   the same plus the test tools, build, and run every test headless
 # make sanitize   the tests again, built with AddressSanitizer and UBSan
 # make bench  the benchmarks (ZANTORIN_TICKS=15 make bench: a short tick-lag sample)
 # make fuzz   the libFuzzer targets, built with clang, FUZZ_SECONDS (60) each
 # make format apply .clang-format to the sources
-# make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD)
-# make screenshot  the README's pictures of the main window and the phone list
+# make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD), checked by lintian
+# make screenshot  the README's pictures: the main window in a light and a dark theme, the phone list
 #
-# Every build here has warnings as errors, and $(BUILD) has the tests and the benchmarks
-# as well; a plain `cmake -S . -B build` builds the program alone.
+# Every build here has warnings as errors, and $(BUILD) has the tests as well, and the
+# benchmarks once make test or make bench has built it; a plain `cmake -S . -B build`
+# builds the program alone.
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
@@ -19,19 +20,27 @@ DEV_FLAGS = -DZANTORIN_WERROR=ON -DBUILD_TESTING=ON
 
 .PHONY: run test sanitize bench fuzz build format screenshot package deb
 
-build:
-	scripts/deps.sh build
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(DEV_FLAGS) -DZANTORIN_BENCH=ON
+# Configures and builds $(BUILD), with any further CMake flags given; each target first
+# installs the packages its job needs.
+define build_tree
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(DEV_FLAGS) $(1)
 	cmake --build $(BUILD) -j $(JOBS)
+endef
+
+build:
+	scripts/deps.sh run
+	$(call build_tree)
 
 run: build
 	./$(BUILD)/bin/zantorin
 
-test: build
+test:
+	scripts/deps.sh test
+	$(call build_tree,-DZANTORIN_BENCH=ON)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 sanitize:
-	scripts/deps.sh build
+	scripts/deps.sh test
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZANTORIN_SANITIZE=ON $(DEV_FLAGS) \
 	    -DZANTORIN_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
@@ -40,7 +49,9 @@ sanitize:
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	scripts/deps.sh test
+	$(call build_tree,-DZANTORIN_BENCH=ON)
 	for b in $(BUILD)/bench/bench_*; do \
 	    if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
 	done
@@ -50,11 +61,14 @@ fuzz:
 
 screenshot: build
 	scripts/deps.sh screenshot
-	scripts/screenshot.sh $(BUILD)/bin/zantorin docs/main-window.png docs/phone-list.png
+	scripts/screenshot.sh $(BUILD)/bin/zantorin docs/main-window.png docs/phone-list.png \
+	    docs/main-window-dark.png
 
-package: build
+package:
 	scripts/deps.sh package
+	$(call build_tree)
 	cd $(BUILD) && cpack -G DEB
+	scripts/lintian.sh $(BUILD)
 
 deb: package
 

@@ -48,7 +48,9 @@ void ClockDialog::setupUi()
     Label1 = addLabel(this, "Label1", QByteArray(" New " + what + ":").constData(),
                       twips(0, 600, 1215, 375), Look::Plain);
     Label1->setFont(sansFont(12));
-    Text1 = addField(this, "Text1", "Text1", twips(1200, 600, 1455, 375));
+    // Named by its prompt for screen readers: "New Time", "New Date".
+    const QByteArray prompt = "New " + what;
+    Text1 = addField(this, "Text1", "Text1", twips(1200, 600, 1455, 375), prompt.constData());
     Command1 = addButton(this, "Command1", "&OK", twips(2760, 120, 855, 375));
     Command1->setFont(sansFont(9.75));
     Command2 = addButton(this, "Command2", "&Cancel", twips(2760, 600, 855, 375));

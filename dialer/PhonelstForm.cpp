@@ -28,14 +28,14 @@ void PhonelstForm::setupUi(QMainWindow *window)
     Line1 = addLine(central, "Line1", 2640, 3000, 2640, 0);
 
     Label1 = addLabel(central, "Label1", "Name", twips(840, 0, 855, 255), Look::Plain);
-    List1 = addList(central, "List1", twips(120, 240, 2535, 2205));
+    List1 = addList(central, "List1", twips(120, 240, 2535, 2205), "Names");
     Command4 = addButton(central, "Command4", "&Add", twips(120, 2520, 735, 375));
     Command5 = addButton(central, "Command5", "&Delete", twips(960, 2520, 735, 375));
     Command6 = addButton(central, "Command6", "Cha&nge", twips(1800, 2520, 735, 375));
     DialButton = addButton(central, "DialButton", "&Dial", twips(2760, 2520, 735, 375));
     Command1 = addButton(central, "Command1", "&Ok", twips(3600, 2520, 735, 375));
     Command2 = addButton(central, "Command2", "&Cancel", twips(4440, 2520, 735, 375));
-    List2 = addList(central, "List2", twips(2640, 240, 2535, 2205));
+    List2 = addList(central, "List2", twips(2640, 240, 2535, 2205), "Phone numbers");
     Label2 = addLabel(central, "Label2", "Phone Number", twips(3120, 0, 1815, 255), Look::Plain);
     for (QLabel *label : {Label1, Label2})
         label->setFont(sansFont(12));

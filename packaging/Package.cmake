@@ -25,11 +25,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps adds the libraries whose symbols the program uses. Named here:
 # what it may leave out (a library linked but not yet called), the fonts of the
-# windows, the bell sound and the sound library that plays it.
+# windows (DejaVu for the message boxes and the help viewer, which otherwise
+# fall back to a monospace face), the bell sound and the sound library that
+# plays it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-liberation, sound-theme-freedesktop")
-# Wayland sessions run it natively with the toolkit's Wayland platform.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop")
+# Wayland sessions run it natively with the toolkit's Wayland platform, and the
+# sound library plays through the desktop's sound server rather than ALSA alone.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libcanberra-pulse")
 
 include(CPack)

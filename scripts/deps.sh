@@ -1,48 +1,78 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs, when
 # they are missing. Root installs them with apt-get; anyone else is told the
-# one command to run.
-#   scripts/deps.sh build       compiler, CMake, Qt 6, fonts and the benchmark library;
-#                               enough to run the program and its headless tests
-#   scripts/deps.sh screenshot  the above, plus the X server and tools for screenshots
-#   scripts/deps.sh package     the above build set, plus what CPack needs for the .deb
+# one command to run. Each set is no larger than its job:
+#   scripts/deps.sh run         compiler, CMake, Qt 6, fonts and the sound library:
+#                               enough to build the program and run it on a desktop
+#   scripts/deps.sh test        the above, plus what the tests talk to and the benchmark library
+#   scripts/deps.sh fuzz        the run set, plus clang and its sanitizer and fuzzer runtime
+#   scripts/deps.sh screenshot  the run set, plus the X server, a dark theme and the tools
+#                               for screenshots
+#   scripts/deps.sh package     the run set, plus what CPack needs for the .deb and lintian
 set -euo pipefail
 
-build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
-                qt6-serialport-dev qt6-base-private-dev libxcb1-dev libwayland-dev libbenchmark-dev
-                fonts-dejavu-core fonts-liberation
-                libcanberra-dev sound-theme-freedesktop
-                # what the tests talk to: a software modem, a private bus, a Wayland
-                # compositor, the desktop-file and AppStream validators, the fuzzers,
-                # an X server for the tests that start the program itself, the
-                # desktop's link opener and the manual page checker
-                iaxmodem dbus-daemon weston qt6-wayland desktop-file-utils appstream
-                clang libclang-rt-14-dev xvfb xdg-utils man-db)
-screenshot_packages=(xvfb imagemagick xdotool)
-package_packages=(dpkg-dev file)
+run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
+              qt6-serialport-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+              fonts-dejavu-core fonts-liberation
+              libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+              # Wayland sessions run the program natively rather than through XWayland.
+              qt6-wayland)
+# What the tests talk to: a software modem, a private bus, a Wayland compositor, the
+# desktop-file and AppStream validators, an X server for the tests that start the
+# program itself, the desktop's link opener and the manual page checker; and the
+# benchmark library.
+test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdg-utils man-db
+               libbenchmark-dev)
+# Debian's default clang, whichever LLVM release that is, with its runtime libraries.
+fuzz_packages=(clang libclang-rt-dev)
+# The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.
+screenshot_packages=(xvfb imagemagick xdotool qt6-gtk-platformtheme)
+package_packages=(dpkg-dev file lintian)
 
-case "${1:-build}" in
-    build) wanted=("${build_packages[@]}") ;;
-    screenshot) wanted=("${build_packages[@]}" "${screenshot_packages[@]}") ;;
-    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
-    *) echo "usage: $0 build|screenshot|package" >&2; exit 2 ;;
+case "${1:-run}" in
+    run | build) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    fuzz) wanted=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
+    screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
+    package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
+    *) echo "usage: $0 run|test|fuzz|screenshot|package" >&2; exit 2 ;;
 esac
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# The tests start iaxmodem themselves; its package would also start it at every boot,
+# for every user of the machine. Turned off once, here, and left off.
+keep_iaxmodem_off_at_boot() {
+    [ "$(id -u)" -eq 0 ] && installed iaxmodem || return 0
+    if compgen -G '/etc/rc[2-5].d/S*iaxmodem' >/dev/null; then
+        update-rc.d iaxmodem disable >/dev/null 2>&1 || true
+        echo "deps.sh: iaxmodem's boot service is disabled (the tests start their own modems)" >&2
+    fi
+}
 
 missing=()
 for p in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+    installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
     export DEBIAN_FRONTEND=noninteractive
     # Another install may hold dpkg's lock for a while; wait for it rather than fail.
     apt-get -o DPkg::Lock::Timeout=600 update -qq
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
+    # Installed just now, the daemon was started by its package: that one is ours to stop.
+    if [[ " ${missing[*]} " == *" iaxmodem "* ]]; then
+        invoke-rc.d iaxmodem stop >/dev/null 2>&1 || true
+    fi
+fi
+
+if [[ " ${wanted[*]} " == *" iaxmodem "* ]]; then
+    keep_iaxmodem_off_at_boot
 fi

@@ -14,7 +14,7 @@ seconds="${1:-60}"
 build="${FUZZ_BUILD:-build-fuzz}"
 jobs="${JOBS:-$(nproc)}"
 
-scripts/deps.sh build
+scripts/deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZANTORIN_FUZZ=ON -DZANTORIN_WERROR=ON
 cmake --build "$build" -j "$jobs" --target fuzzers

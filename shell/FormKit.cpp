@@ -1,5 +1,6 @@
 #include "shell/FormKit.h"
 
+#include "shell/FixedColours.h"
 #include "shell/LineControl.h"
 
 #include <QAction>
@@ -58,10 +59,12 @@ QFont captionFont()
 
 void fillBackground(QWidget *widget, const QColor &colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    FixedColours::fix(widget, colour);
+}
+
+void fillThemeBackground(QWidget *widget)
+{
+    FixedColours::fix(widget, std::nullopt);
 }
 
 void applyLook(QLabel *label, Look look)
@@ -79,7 +82,7 @@ void applyLook(QLabel *label, Look look)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setLineWidth(1);
         // The ordinary label colour, not the teal the label would take from the form.
-        fillBackground(label, QGuiApplication::palette().color(QPalette::Window));
+        fillThemeBackground(label);
         break;
     case Look::Display:
         label->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -47,7 +47,14 @@ QFont sansFont(qreal points, bool bold = false, bool underline = false);
 // The small captions, fitted to their rectangles.
 QFont captionFont();
 
+// Fills the widget with a colour of the form's own, and fixes the colour of the text on
+// it with it, so the pair reads in a dark theme as well: the theme's text colour in a light
+// theme, as the forms were drawn, and in a dark one black or white, whichever contrasts more.
+// The colours are fixed afresh when the desktop's theme changes while the program runs.
 void fillBackground(QWidget *widget, const QColor &colour);
+// Fills the widget with the theme's own colours and gives it the theme's text colour, also
+// where it sits on a form colour whose text colour it would otherwise take.
+void fillThemeBackground(QWidget *widget);
 
 enum class Look {
     Heading, // 13.5 pt bold underlined on teal

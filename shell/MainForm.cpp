@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "shell/AppIcon.h"
+#include "shell/Band.h"
 #include "shell/ClickLabel.h"
 #include "shell/FormKit.h"
 #include "shell/LineControl.h"
@@ -48,6 +49,8 @@ void MainForm::setupUi(QMainWindow *window)
     Check1 = addCheck(central, "Check1", "Time Call", twips(3480, 840, 1095, 255));
     Check1->setFont(captionFont());
     Check1->setChecked(true);
+    // The box itself is filled with the theme's button colour; the indicator's frame is
+    // drawn from the teal, and the text is fixed with it.
     fillBackground(Check1, teal);
     DialButton = addButton(central, "DialButton", "&Dial", twips(120, 1080, 735, 375));
     // Lies over the Dial button and stays out of sight until a call is being dialled.
@@ -91,6 +94,22 @@ void MainForm::setupUi(QMainWindow *window)
     Label9 = addLabel<ClickLabel>(central, "Label9", AlarmClock::notSetText(),
                                   twips(1680, 5040, 1575, 375), Look::Display);
     Command13 = addButton(central, "Command13", "Snooze(&5)", twips(3360, 5040, 975, 375));
+
+    // Each tool's controls grouped under its heading, for screen readers; nothing moves.
+    DialerBand = new Band(central, QStringLiteral("Dialer"), twips(0, 600, 4440, 960));
+    DialerBand->setObjectName("DialerBand");
+    DialerBand->gather({Label15, Label14, Check1, DialButton, CancelButton, Text5, Command1});
+    TimerBand = new Band(central, QStringLiteral("Timer"), twips(0, 1560, 4440, 1440));
+    TimerBand->setObjectName("TimerBand");
+    TimerBand->gather({Label5, Label8, Label1, Text1, Text2, Text3, Text4, Command10, Command6,
+                       Command9, Command11});
+    StopWatchBand = new Band(central, QStringLiteral("Stop Watch"), twips(0, 3000, 4440, 1440));
+    StopWatchBand->setObjectName("StopWatchBand");
+    StopWatchBand->gather(
+        {Label6, Label7, Command2, Label2, Label10, Command3, Command7, Command4, Command5});
+    AlarmBand = new Band(central, QStringLiteral("Alarm Clock"), twips(0, 4440, 4440, 1065));
+    AlarmBand->setObjectName("AlarmBand");
+    AlarmBand->gather({Label11, Command14, Command12, Label12, Label9, Command13});
 
     window->setCentralWidget(central);
 

@@ -20,6 +20,7 @@ class QPushButton;
 class QWidget;
 QT_END_NAMESPACE
 
+class Band;
 class ClickLabel;
 class LineControl;
 
@@ -36,6 +37,11 @@ public:
     LineControl *Line2 = nullptr; // above the countdown
     LineControl *Line1 = nullptr; // above the stopwatch
     LineControl *Line3 = nullptr; // above the alarm
+    // and the groups a screen reader names the bands by; they hold the bands' controls
+    Band *DialerBand = nullptr;
+    Band *TimerBand = nullptr;
+    Band *StopWatchBand = nullptr;
+    Band *AlarmBand = nullptr;
 
     // Clock band
     QLabel *Label3 = nullptr; // "Time : " and the present time

@@ -1,12 +1,28 @@
 #include "shell/WindowRequests.h"
 
 #include "shell/Zantorin.h"
+#include "shell/services/Notifier.h"
 #include "shell/services/WindowRaiser.h"
 
 WindowRequests::WindowRequests(Zantorin &window, WindowRaiser &raiser)
     : m_window(window)
     , m_raiser(raiser)
 {}
+
+WindowRequests::~WindowRequests()
+{
+    if (m_notifier)
+        m_notifier->setClickHandler({});
+}
+
+void WindowRequests::answerNoticeClicks(Notifier &notifier)
+{
+    m_notifier = &notifier;
+    notifier.setClickHandler([this](const ActivationToken &token) {
+        if (!m_window.ended())
+            m_raiser.raise(m_window, token);
+    });
+}
 
 void WindowRequests::handedOver(const AppRequest &request)
 {

@@ -5,9 +5,11 @@
 #include "shell/ClickLabel.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/EventLoop.h"
+#include "shell/services/Notifier.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +56,12 @@ Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWi
     connect(&m_activation, &ActivationTracker::activated, this, [this] { Form_Activate(); });
     connect(&m_timer1, &SecondTimer::timeout, this, [this] { m_tick.Timer1_Timer(); });
     m_timer1.start();
+}
+
+Zantorin::~Zantorin()
+{
+    m_services.notifier.withdraw(Notifier::Notice::Countdown);
+    m_services.notifier.withdraw(Notifier::Notice::Alarm);
 }
 
 void Zantorin::Form_Load()

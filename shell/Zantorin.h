@@ -42,6 +42,8 @@ class Zantorin : public QMainWindow
 public:
     // The phone list lives in phoneListFolder.
     Zantorin(const Services &services, const QString &phoneListFolder, QWidget *parent = nullptr);
+    // The notices it posted cannot be answered once it is gone.
+    ~Zantorin() override;
 
     MainForm &form() { return m_form; }
     CaptionOptions &captionOptions() { return m_options; }

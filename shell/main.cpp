@@ -10,6 +10,7 @@
  */
 #include "shell/AppIcon.h"
 #include "shell/CommandLine.h"
+#include "shell/GraphicalSession.h"
 #include "shell/OneWindow.h"
 #include "shell/WindowRequests.h"
 #include "shell/Zantorin.h"
@@ -44,6 +45,14 @@ int main(int argc, char *argv[])
     if (commandLine.outcome == CommandLine::Outcome::Print ||
         commandLine.outcome == CommandLine::Outcome::Fail)
         return printCommandLineAnswer(commandLine);
+    // Without a display the toolkit would abort; one line says why instead.
+    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
+                                                        qEnvironmentVariable("DISPLAY"),
+                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    if (!noSession.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noSession));
+        return 1;
+    }
     QApplication app(argc, argv);
     if (commandLine.outcome == CommandLine::Outcome::Reread) {
         commandLine = parseCommandLine(QCoreApplication::arguments(), true);
@@ -94,6 +103,7 @@ int main(int argc, char *argv[])
 
     QtWindowRaiser raiser;
     WindowRequests requests(window, raiser);
+    requests.answerNoticeClicks(notifier);
     bus.setReceiver([&requests](const AppRequest &request) { requests.handedOver(request); });
 
     window.show();

@@ -2,6 +2,8 @@
 // window at 96 dpi, laid out by a copy of this program run at scale 1.
 #include "TestRig.h"
 
+#include "shell/Band.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,10 +53,14 @@ QJsonObject layoutReport()
     QJsonObject report;
     report["devicePixelRatio"] = rig.window->windowHandle()->devicePixelRatio();
     QJsonObject controls;
-    for (QWidget *widget : rig.form().central->findChildren<QWidget *>()) {
-        if (widget->objectName().isEmpty() || widget->parentWidget() != rig.form().central)
+    QWidget *form = rig.form().central;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        // The controls, on the form or in its bands (not the bands, nor the parts of controls).
+        const bool onForm =
+            widget->parentWidget() == form || qobject_cast<Band *>(widget->parentWidget());
+        if (widget->objectName().isEmpty() || qobject_cast<Band *>(widget) || !onForm)
             continue;
-        const QRect r = widget->geometry();
+        const QRect r(widget->mapTo(form, QPoint(0, 0)), widget->size());
         const QFontInfo font(widget->font());
         controls[widget->objectName()] = QJsonObject{
             {"rect", QJsonArray{r.x(), r.y(), r.width(), r.height()}},

@@ -5,7 +5,9 @@
  * their standard places; the desktop entry, the metainfo and the service file
  * name each other and the installed files, and the entry, the metainfo and the
  * manual page pass their checkers. The PNG icons are the window icon's own
- * pictures.
+ * pictures. The package's copyright and changelog are there too, the changelog
+ * and the manual page compressed without a time stamp; they name the
+ * project's licence and its version.
  */
 #include "InstallTree.h"
 
@@ -79,6 +81,9 @@ private slots:
     void pngIconsAreTheWindowIcon_data();
     void pngIconsAreTheWindowIcon();
     void entriesNameTheInstalledFiles();
+    void compressedWithoutTimeStamp_data();
+    void compressedWithoutTimeStamp();
+    void licenceAndVersion();
     void validators_data();
     void validators();
 
@@ -113,6 +118,8 @@ void tst_Install::installedFiles_data()
     QTest::newRow("bus service") << QStringLiteral("share/dbus-1/services/%1.service").arg(appId)
                                  << false;
     QTest::newRow("manual page") << QStringLiteral("share/man/man1/zantorin.1.gz") << false;
+    QTest::newRow("copyright") << QStringLiteral("share/doc/zantorin/copyright") << false;
+    QTest::newRow("changelog") << QStringLiteral("share/doc/zantorin/changelog.gz") << false;
 }
 
 void tst_Install::installedFiles()
@@ -176,6 +183,63 @@ void tst_Install::entriesNameTheInstalledFiles()
     QCOMPARE(xmlText(metainfo, QStringLiteral("id")), appId);
     QCOMPARE(xmlText(metainfo, QStringLiteral("launchable")), appId + QStringLiteral(".desktop"));
     QCOMPARE(xmlText(metainfo, QStringLiteral("binary")), QStringLiteral("zantorin"));
+}
+
+void tst_Install::compressedWithoutTimeStamp_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("manual page") << QStringLiteral("share/man/man1/zantorin.1.gz");
+    QTest::newRow("changelog") << QStringLiteral("share/doc/zantorin/changelog.gz");
+}
+
+void tst_Install::compressedWithoutTimeStamp()
+{
+    QFETCH(QString, path);
+    QFile file(installed(path));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray header = file.read(10);
+    QCOMPARE(header.left(2), QByteArray("\x1f\x8b"));
+    // Bytes 4 to 7 hold the modification time; zero means none.
+    QCOMPARE(header.mid(4, 4), QByteArray(4, '\0'));
+}
+
+void tst_Install::licenceAndVersion()
+{
+    const QString metainfo = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId));
+    QCOMPARE(xmlText(metainfo, QStringLiteral("project_license")),
+             QStringLiteral("GPL-3.0-or-later"));
+
+    QFile copyright(installed(QStringLiteral("share/doc/zantorin/copyright")));
+    QVERIFY(copyright.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray text = copyright.readAll();
+    QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/"));
+    QVERIFY(text.contains("\nLicense: GPL-3+\n"));
+    QVERIFY(text.contains("/usr/share/common-licenses/GPL-3"));
+
+    QFile licence(QDir(m_tree->sourceDir()).filePath(QStringLiteral("LICENSE")));
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    QVERIFY(
+        licence.readAll().contains("GNU GENERAL PUBLIC LICENSE\n                       Version 3"));
+
+    // The newest changelog entry is the newest release the metainfo names.
+    QFile metainfoFile(metainfo);
+    QVERIFY(metainfoFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&metainfoFile);
+    QString release;
+    while (release.isEmpty() && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("release"))
+            release = xml.attributes().value(QStringLiteral("version")).toString();
+    }
+    QVERIFY(!release.isEmpty());
+    QProcess gunzip;
+    gunzip.start(
+        QStringLiteral("gzip"),
+        {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/zantorin/changelog.gz"))});
+    QVERIFY(gunzip.waitForFinished(10000));
+    const QByteArray changelog = gunzip.readAllStandardOutput();
+    QVERIFY2(changelog.startsWith("zantorin (" + release.toUtf8() + ") "),
+             changelog.left(80).constData());
 }
 
 void tst_Install::validators_data()

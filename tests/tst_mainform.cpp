@@ -187,8 +187,10 @@ void tst_MainForm::controls()
 
     QWidget *widget = control(name);
     QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), m_form.central);
-    QCOMPARE(widget->geometry(), rect);
+    // On the form itself, or in one of its bands; the rectangle is the form's.
+    QWidget *parent = widget->parentWidget();
+    QVERIFY(parent == m_form.central || parent->parentWidget() == m_form.central);
+    QCOMPARE(QRect(widget->mapTo(m_form.central, QPoint(0, 0)), widget->size()), rect);
     if (!caption.isNull())
         QCOMPARE(::caption(widget), caption);
 }

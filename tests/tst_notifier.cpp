@@ -1,75 +1,33 @@
+#include "FakeNotificationServer.h"
 #include "PrivateBus.h"
 
 #include "shell/platform/DBusNotifier.h"
 #include "shell/services/AppTitle.h"
 
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
-#include <QDBusMessage>
 #include <QtTest>
 
 namespace {
 
 using Notice = Notifier::Notice;
 
-struct NotifyCall
+const QStringList withActions{QStringLiteral("actions"), QStringLiteral("body")};
+
+// What the alarm's and the countdown's notices carry, with a log of what ran.
+struct Pressed
 {
-    QString app;
-    uint replaces = 0;
-    QString icon;
-    QString summary;
-    QString body;
-    QVariantMap hints;
-    int timeout = -1;
-};
+    QStringList ran;
+    QList<QString> clicks; // the activation token of each click on a notice
 
-// A notification server that shows nothing and writes down what it is asked.
-// It can hold back its answers to Notify until the test lets them go.
-class FakeNotificationServer : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    explicit FakeNotificationServer(const QDBusConnection &bus)
-        : m_bus(bus)
+    QList<Notifier::Action> alarmButtons()
     {
-        m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                             QDBusConnection::ExportAllSlots);
-        registered = m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+        return {{"stop", "Stop", [this] { ran << "stop"; }},
+                {"snooze", "Snooze 5 min", [this] { ran << "snooze"; }}};
     }
-
-    void answerHeldCalls()
+    QList<Notifier::Action> marker()
     {
-        for (const auto &[message, id] : std::as_const(m_held))
-            m_bus.send(message.createReply(id));
-        m_held.clear();
+        return {{"marker", "Marker", [this] { ran << "marker"; }}};
     }
-
-    bool registered = false;
-    bool holdAnswers = false;
-    QList<NotifyCall> notifies;
-    QList<uint> closes;
-
-public slots:
-    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary,
-                const QString &body, const QStringList &, const QVariantMap &hints, int timeout)
-    {
-        notifies.append({app, replaces, icon, summary, body, hints, timeout});
-        const uint id = replaces != 0 ? replaces : ++m_lastId;
-        if (holdAnswers) {
-            setDelayedReply(true);
-            m_held.append({message(), id});
-        }
-        return id;
-    }
-    void CloseNotification(uint id) { closes.append(id); }
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
-
-private:
-    QDBusConnection m_bus;
-    uint m_lastId = 0;
-    QList<std::pair<QDBusMessage, uint>> m_held;
 };
 
 } // namespace
@@ -89,6 +47,12 @@ private slots:
     void endingTheProgramTakesItsNoticesDown();
     void serverStartedLaterGetsTheNextNotice();
     void noBusIsNoError();
+    void buttonsOnlyWhereTheServerHasActions_data();
+    void buttonsOnlyWhereTheServerHasActions();
+    void actionInvokedRunsItsAction_data();
+    void actionInvokedRunsItsAction();
+    void dismissedNoticeIsPostedAfresh();
+    void aNewServerIsAskedAgain();
 
 private:
     std::unique_ptr<PrivateBus> m_bus;
@@ -106,6 +70,8 @@ void tst_Notifier::cleanup()
     m_server.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("server"));
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("server2"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
     m_bus.reset();
 }
 
@@ -115,7 +81,7 @@ void tst_Notifier::postsThenWithdraws()
     QVERIFY(m_server->registered);
     DBusNotifier notifier(m_bus->connect("client"));
 
-    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
     QTRY_COMPARE(m_server->notifies.size(), 1);
     const NotifyCall call = m_server->notifies.first();
     QCOMPARE(call.app, "Zantorin");
@@ -137,11 +103,11 @@ void tst_Notifier::samePostReplacesAndKindsStayApart()
     m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"));
     DBusNotifier notifier(m_bus->connect("client"));
 
-    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
     QTRY_COMPARE(notifier.serverId(Notice::Alarm), 1u);
-    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
     QTRY_COMPARE(notifier.serverId(Notice::Countdown), 2u);
-    notifier.post(Notice::Alarm, "Alarm 07:35 AM", "The alarm is ringing.");
+    notifier.post(Notice::Alarm, "Alarm 07:35 AM", "The alarm is ringing.", {});
     QTRY_COMPARE(m_server->notifies.size(), 3);
     QCOMPARE(m_server->notifies.at(1).replaces, 0u);
     QCOMPARE(m_server->notifies.at(2).replaces, 1u);
@@ -150,7 +116,7 @@ void tst_Notifier::samePostReplacesAndKindsStayApart()
     notifier.withdraw(Notice::Countdown);
     QTRY_COMPARE(m_server->closes, QList<uint>{2});
     // Countdown withdrawn, alarm still up; posting the countdown again makes a new notice.
-    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
     QTRY_COMPARE(m_server->notifies.size(), 4);
     QCOMPARE(m_server->notifies.at(3).replaces, 0u);
     QCOMPARE(notifier.serverId(Notice::Alarm), 1u);
@@ -162,8 +128,8 @@ void tst_Notifier::endingTheProgramTakesItsNoticesDown()
     m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"));
     {
         DBusNotifier notifier(m_bus->connect("client"));
-        notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
-        notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
+        notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
+        notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
         QTRY_COMPARE(notifier.serverId(Notice::Countdown), 2u);
         QTRY_COMPARE(notifier.serverId(Notice::Alarm), 1u);
     }
@@ -187,10 +153,10 @@ void tst_Notifier::withdrawnBeforeTheAnswerStillCloses()
     m_server->holdAnswers = true;
     DBusNotifier notifier(m_bus->connect("client"));
 
-    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
     QTRY_COMPARE(m_server->notifies.size(), 1);
     if (postAgain) {
-        notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
+        notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
         QTRY_COMPARE(m_server->notifies.size(), 2);
     } else {
         notifier.withdraw(Notice::Countdown);
@@ -208,16 +174,16 @@ void tst_Notifier::serverStartedLaterGetsTheNextNotice()
     DBusNotifier notifier(client);
 
     // Nobody owns the name: the calls fail quietly.
-    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
     notifier.withdraw(Notice::Alarm);
-    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
     // A call on the same connection is answered only after the posts above.
     QVERIFY(!client.interface()->isServiceRegistered("org.freedesktop.Notifications"));
 
     m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"));
     QVERIFY(m_server->registered);
     notifier.withdraw(Notice::Alarm);
-    notifier.post(Notice::Alarm, "Alarm 07:35 PM", "The alarm is ringing.");
+    notifier.post(Notice::Alarm, "Alarm 07:35 PM", "The alarm is ringing.", {});
     QTRY_COMPARE(m_server->notifies.size(), 1);
     QCOMPARE(m_server->notifies.first().summary, "Alarm 07:35 PM");
     QCOMPARE(m_server->notifies.first().replaces, 0u);
@@ -228,11 +194,150 @@ void tst_Notifier::noBusIsNoError()
 {
     const QString nowhere = "unix:path=" + m_bus->address().section('=', 1, 1) + "-gone";
     DBusNotifier notifier(QDBusConnection::connectToBus(nowhere, "client"));
-    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.");
-    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.");
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
     notifier.withdraw(Notice::Countdown);
     notifier.withdraw(Notice::Alarm);
     QCOMPARE(notifier.serverId(Notice::Alarm), 0u);
+}
+
+void tst_Notifier::buttonsOnlyWhereTheServerHasActions_data()
+{
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("server with actions")
+        << withActions
+        << QStringList{"default", "Show Zantorin", "stop", "Stop", "snooze", "Snooze 5 min"};
+    QTest::newRow("server without actions") << QStringList{"body"} << QStringList();
+}
+
+void tst_Notifier::buttonsOnlyWhereTheServerHasActions()
+{
+    QFETCH(QStringList, capabilities);
+    QFETCH(QStringList, actions);
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"), capabilities);
+    DBusNotifier notifier(m_bus->connect("client"));
+    Pressed pressed;
+
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", pressed.alarmButtons());
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", {});
+    QTRY_COMPARE(m_server->notifies.size(), 2);
+    const NotifyCall alarm = m_server->notifies.at(0);
+    QCOMPARE(alarm.summary, "Alarm 07:30 PM");
+    QCOMPARE(alarm.actions, actions);
+    // Critical notices stay until they are answered.
+    QCOMPARE(alarm.hints.value("urgency").toInt(), 2);
+    const QStringList clickOnly = actions.mid(0, 2);
+    QCOMPARE(m_server->notifies.at(1).actions, clickOnly);
+}
+
+void tst_Notifier::actionInvokedRunsItsAction_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("othersNotice");
+    QTest::addColumn<bool>("withdrawnFirst");
+    QTest::addColumn<QStringList>("ran");
+    QTest::addColumn<QStringList>("clicks");
+
+    QTest::newRow("Stop") << "stop"
+                          << "" << false << false << QStringList{"stop"} << QStringList();
+    QTest::newRow("Snooze 5 min") << "snooze"
+                                  << "" << false << false << QStringList{"snooze"} << QStringList();
+    QTest::newRow("the notice itself, with a Wayland token")
+        << "default"
+        << "xdg-token-7" << false << false << QStringList() << QStringList{"xdg-token-7"};
+    QTest::newRow("the notice itself, with an X11 startup id")
+        << "default"
+        << "notices-1-host_TIME4242" << false << false << QStringList()
+        << QStringList{"notices-1-host_TIME4242"};
+    QTest::newRow("the notice itself, no token")
+        << "default"
+        << "" << false << false << QStringList() << QStringList{""};
+    QTest::newRow("a key of no button") << "reply"
+                                        << "" << false << false << QStringList() << QStringList();
+    QTest::newRow("another program's notice")
+        << "stop"
+        << "" << true << false << QStringList() << QStringList();
+    QTest::newRow("a notice withdrawn before the click")
+        << "stop"
+        << "" << false << true << QStringList() << QStringList();
+}
+
+void tst_Notifier::actionInvokedRunsItsAction()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, token);
+    QFETCH(bool, othersNotice);
+    QFETCH(bool, withdrawnFirst);
+    QFETCH(QStringList, ran);
+    QFETCH(QStringList, clicks);
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"), withActions);
+    DBusNotifier notifier(m_bus->connect("client"));
+    Pressed pressed;
+    notifier.setClickHandler([&pressed](const ActivationToken &passed) {
+        // The one token the server passes serves the session, whichever kind it is.
+        if (passed.x11 == passed.wayland)
+            pressed.clicks << passed.wayland;
+    });
+
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", pressed.alarmButtons());
+    QTRY_COMPARE(notifier.serverId(Notice::Alarm), 1u);
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", pressed.marker());
+    QTRY_COMPARE(notifier.serverId(Notice::Countdown), 2u);
+    if (withdrawnFirst)
+        notifier.withdraw(Notice::Alarm);
+
+    m_server->invokeAction(othersNotice ? 77u : 1u, key, token);
+    // The server's signals arrive in order: once the marker has run, the click above has been seen.
+    m_server->invokeAction(2, "marker");
+    QTRY_VERIFY(pressed.ran.contains("marker"));
+    pressed.ran.removeAll("marker");
+    QCOMPARE(pressed.ran, ran);
+    QCOMPARE(QStringList(pressed.clicks.cbegin(), pressed.clicks.cend()), clicks);
+}
+
+void tst_Notifier::dismissedNoticeIsPostedAfresh()
+{
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"), withActions);
+    DBusNotifier notifier(m_bus->connect("client"));
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
+    QTRY_COMPARE(notifier.serverId(Notice::Alarm), 1u);
+
+    m_server->dismiss(1);
+    QTRY_COMPARE(notifier.serverId(Notice::Alarm), 0u);
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", {});
+    QTRY_COMPARE(m_server->notifies.size(), 2);
+    QCOMPARE(m_server->notifies.at(1).replaces, 0u);
+    // Nothing is left to close.
+    notifier.withdraw(Notice::Alarm);
+    QTRY_COMPARE(m_server->closes, QList<uint>{2});
+}
+
+void tst_Notifier::aNewServerIsAskedAgain()
+{
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"));
+    DBusNotifier notifier(m_bus->connect("client"));
+    Pressed pressed;
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", pressed.alarmButtons());
+    QTRY_COMPARE(m_server->notifies.size(), 1);
+    QCOMPARE(m_server->notifies.at(0).actions, QStringList());
+    notifier.withdraw(Notice::Alarm);
+
+    // The server is replaced by one that shows buttons.
+    m_server.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+    QTRY_VERIFY(
+        !m_bus->connect("probe").interface()->isServiceRegistered("org.freedesktop.Notifications"));
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server2"), withActions);
+    QVERIFY(m_server->registered);
+    QTRY_VERIFY(
+        m_bus->connect("probe").interface()->isServiceRegistered("org.freedesktop.Notifications"));
+
+    notifier.post(Notice::Alarm, "Alarm 07:35 PM", "The alarm is ringing.", pressed.alarmButtons());
+    QTRY_COMPARE(m_server->notifies.size(), 1);
+    QCOMPARE(m_server->notifies.at(0).actions.mid(2),
+             (QStringList{"stop", "Stop", "snooze", "Snooze 5 min"}));
 }
 
 QTEST_MAIN(tst_Notifier)

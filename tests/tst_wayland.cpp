@@ -169,6 +169,10 @@ void tst_Wayland::raisedWithTheLaunchToken()
                                  ->isServiceRegistered("io.github.zantorin.Zantorin")
                                  .value(),
                              20000);
+    // All the program has logged up to here: on a busy machine the log comes in behind it.
+    running.setReadChannel(QProcess::StandardError);
+    while (running.waitForReadyRead(500))
+        logged("");
     const qsizetype registries = logged(".get_registry(");
 
     QTemporaryDir home;

@@ -72,9 +72,12 @@ void AlarmClock::alarmTest()
     if (due)
         m_services.beeper.beep();
     if (due && !std::exchange(m_noticeUp, true))
-        m_services.notifier.post(Notifier::Notice::Alarm,
-                                 QStringLiteral("Alarm ") + m_controls.Label9->text(),
-                                 QStringLiteral("The alarm is ringing."));
+        m_services.notifier.post(
+            Notifier::Notice::Alarm, QStringLiteral("Alarm ") + m_controls.Label9->text(),
+            QStringLiteral("The alarm is ringing."),
+            {{QStringLiteral("stop"), QStringLiteral("Stop"), [this] { Command12_Click(); }},
+             {QStringLiteral("snooze"), QStringLiteral("Snooze 5 min"),
+              [this] { Command13_Click(); }}});
     if (!due && m_noticeUp)
         withdrawNotice();
 }

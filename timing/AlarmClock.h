@@ -48,7 +48,8 @@ public:
     static const QString &notSetText();
 
 private:
-    // The desktop notice goes up with the first beep of the minute and down when
+    // The desktop notice goes up with the first beep of the minute, with the buttons Stop
+    // and Snooze 5 min that run the window buttons' handlers, and goes down when
     // the ringing ends: Stop, Snooze or the minute passing.
     void withdrawNotice();
 

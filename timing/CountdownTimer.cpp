@@ -1,5 +1,6 @@
 #include "timing/CountdownTimer.h"
 
+#include "shell/Band.h"
 #include "shell/services/Beeper.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/DialogService.h"
@@ -68,7 +69,7 @@ void CountdownTimer::Command6_Click()
     if (!zero)
         return;
     if (*zero) {
-        m_controls.Command6->setText(pauseCaption());
+        Band::setCaption(m_controls.Command6, pauseCaption());
         runtimer = 0;
         withdrawNotice();
         return;
@@ -76,10 +77,10 @@ void CountdownTimer::Command6_Click()
     if (m_controls.Command6->text() == resumeCaption()) {
         Timertime = m_services.clock.now().addSecs(-tta);
         runtimer = 1;
-        m_controls.Command6->setText(pauseCaption());
+        Band::setCaption(m_controls.Command6, pauseCaption());
     } else {
         runtimer = 0;
-        m_controls.Command6->setText(resumeCaption());
+        Band::setCaption(m_controls.Command6, resumeCaption());
     }
 }
 
@@ -107,8 +108,10 @@ void CountdownTimer::Timerproc()
     if (*zero) {
         m_services.beeper.beep();
         if (!std::exchange(m_noticeUp, true))
-            m_services.notifier.post(Notifier::Notice::Countdown, QStringLiteral("Time is up"),
-                                     QStringLiteral("The countdown has run out."));
+            m_services.notifier.post(
+                Notifier::Notice::Countdown, QStringLiteral("Time is up"),
+                QStringLiteral("The countdown has run out."),
+                {{QStringLiteral("stop"), QStringLiteral("Stop"), [this] { Command11_Click(); }}});
         return;
     }
     tta = Timertime.secsTo(m_services.clock.now());

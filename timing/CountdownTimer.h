@@ -69,6 +69,7 @@ private:
                      std::int64_t seconds);
     void showInvalidSetting();
     // The desktop notice goes up with the first beep and down when the beeping is silenced.
+    // Its Stop button runs Command11_Click, as the window's Stop button does.
     void withdrawNotice();
 
     CountdownServices m_services;

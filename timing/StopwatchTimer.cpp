@@ -1,5 +1,6 @@
 #include "timing/StopwatchTimer.h"
 
+#include "shell/Band.h"
 #include "shell/services/Conversions.h"
 #include "shell/services/SystemClock.h"
 #include "timing/PauseCaptions.h"
@@ -18,7 +19,7 @@ StopwatchTimer::StopwatchTimer(const SystemClock &clock, const StopwatchControls
 
 void StopwatchTimer::Command2_Click()
 {
-    m_controls.Command7->setText(pauseCaption());
+    Band::setCaption(m_controls.Command7, pauseCaption());
     Stopwtime = m_clock.now();
     runstop = 1;
 }
@@ -32,22 +33,22 @@ void StopwatchTimer::Command7_Click()
 {
     // A reset stopwatch has nothing to pause or resume.
     if (m_controls.Label2->text() == stopwatchResetText()) {
-        m_controls.Command7->setText(pauseCaption());
+        Band::setCaption(m_controls.Command7, pauseCaption());
         return;
     }
     if (m_controls.Command7->text() == pauseCaption()) {
         runstop = 0;
-        m_controls.Command7->setText(resumeCaption());
+        Band::setCaption(m_controls.Command7, resumeCaption());
     } else {
         runstop = 1;
-        m_controls.Command7->setText(pauseCaption());
+        Band::setCaption(m_controls.Command7, pauseCaption());
         Stopwtime = m_clock.now().addSecs(-ts);
     }
 }
 
 void StopwatchTimer::Command4_Click()
 {
-    m_controls.Command7->setText(pauseCaption());
+    Band::setCaption(m_controls.Command7, pauseCaption());
     runstop = 0;
 }
 
@@ -55,7 +56,7 @@ void StopwatchTimer::Command5_Click()
 {
     m_controls.Label2->setText(stopwatchResetText());
     runstop = 0;
-    m_controls.Command7->setText(pauseCaption());
+    Band::setCaption(m_controls.Command7, pauseCaption());
 }
 
 void StopwatchTimer::Stopwatch()

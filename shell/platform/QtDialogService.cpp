@@ -187,6 +187,9 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
 
     auto *edit = new QLineEdit(dialog);
     edit->setObjectName(QStringLiteral("inputEdit"));
+    // A screen reader names the field by its prompt, on one line.
+    edit->setAccessibleName(normalizedLineBreaks(prompt).simplified());
+    label->setBuddy(edit);
     edit->setText(defaultText);
     edit->selectAll();
 

@@ -1,6 +1,7 @@
 #include "shell/platform/QtHelpViewer.h"
 
 #include "shell/AppIcon.h"
+#include "shell/platform/HelpBrowser.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -102,7 +103,7 @@ QTextBrowser *QtHelpViewer::ensureWindow()
 {
     if (m_window)
         return m_window;
-    m_window = new QTextBrowser;
+    m_window = new HelpBrowser;
     QTextBrowser *window = m_window;
     window->setObjectName(QStringLiteral("helpViewer"));
     window->setWindowTitle(QStringLiteral("Zantorin Help"));

@@ -5,9 +5,19 @@
 #include <QMenu>
 
 TestRig::TestRig(const QDateTime &start, const Seed &seedSettings)
+    : TestRig(start, seedSettings, nullptr)
+{}
+
+TestRig::TestRig(const QDateTime &start, Notifier &notices)
+    : TestRig(start, {}, &notices)
+{}
+
+TestRig::TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings, clock, beeper, events, serial, help, notifier, files}
+    , services{dialogs, settings, clock, beeper,
+               events,  serial,   help,  notices ? *notices : notifier,
+               files}
 {
     if (seedSettings)
         seedSettings(settings);

@@ -36,6 +36,8 @@ public:
                      const Seed &seedSettings = {});
     // A rig whose settings store holds these values before the window loads.
     explicit TestRig(const Seed &seedSettings);
+    // A rig whose window posts its notices through this notifier instead of the fake one.
+    TestRig(const QDateTime &start, Notifier &notices);
 
     // Moves the clock on by the given seconds, then runs one tick.
     void tick(qint64 seconds = 1);
@@ -63,4 +65,7 @@ public:
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;
+
+private:
+    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices);
 };
