@@ -1,6 +1,7 @@
 // Dialing through the real serial port class against a scripted modem on a
 // pseudo-terminal, waiting in the real event loop.
 #include "LeftoverWindows.h"
+#include "MessageFlood.h"
 #include "ModemRig.h"
 #include "ScriptedModem.h"
 
@@ -63,6 +64,7 @@ private slots:
     void answerCollectedAcrossPieces_data();
     void answerCollectedAcrossPieces();
     void earlierInputIsDiscarded();
+    void floodWhileTheBoxIsOpenIsNotKept();
     void portFailureLeavesStopwatchAlone_data();
     void portFailureLeavesStopwatchAlone();
     void timeCallStartsStopwatchOnceDialed_data();
@@ -163,6 +165,33 @@ void tst_SerialDial::earlierInputIsDiscarded()
     QVERIFY(rig.dial(QStringLiteral("555-1234")));
     QVERIFY(rig.dialogs.shown.isEmpty());
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
+}
+
+// Nothing reads the port while the pick-up message is open: the flood must wait in the
+// terminal, not in the program, and the next dial still hears the modem's OK after it.
+void tst_SerialDial::floodWhileTheBoxIsOpenIsNotKept()
+{
+    constexpr qint64 floodSize = 100 * 1024 * 1024;
+    constexpr qint64 allowedGrowth = 2 * 1024 * 1024;
+    ScriptedModem modem;
+    ModemRig rig(modem.devicePath());
+    modem.whenReceived(";\r", {"\r\nOK\r\n"});
+    MessageFlood flood;
+    flood.arrange(rig.dialogs, modem, floodSize, allowedGrowth, {"\r\nOK\r\n"});
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 60000));
+    QVERIFY2(flood.taken < allowedGrowth, qPrintable(QString::number(flood.taken)));
+    QVERIFY(flood.heldUp);
+    QVERIFY2(flood.residentGrowth >= 0 && flood.residentGrowth < allowedGrowth,
+             qPrintable(QStringLiteral("resident size grew by %1 bytes while the terminal took %2")
+                            .arg(flood.residentGrowth)
+                            .arg(flood.taken)));
+
+    // The rest of the flood comes in during the next dial, and then the modem's OK.
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 100000));
+    QCOMPARE(modem.flooded(), floodSize);
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList({pickUpText, pickUpText}));
+    QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\rATDT555-1234;\rATH\r"));
 }
 
 void tst_SerialDial::portFailureLeavesStopwatchAlone_data()

@@ -40,6 +40,14 @@ public:
     void send(const QByteArrayList &pieces);
     // True when every piece has been sent and taken by the port.
     bool delivered() const;
+    // Streams size bytes of noise (no letters, so no answer in it) as fast as the terminal
+    // takes them, then sends the pieces. What the terminal refuses waits for the port.
+    void flood(qint64 size, const QByteArrayList &after = {});
+    // How much of the flood the terminal has taken so far.
+    qint64 flooded() const { return m_flooded; }
+    // True when the flood is under way and the terminal has taken all it can hold, and
+    // still does after the event loop has turned twice: the port has stopped reading.
+    bool floodHeldUp();
     // The device disappears: the far side of the terminal is gone.
     void vanish();
     // The terminal is hung up under every program that has it open, as the
@@ -59,6 +67,8 @@ private:
     };
 
     void readFromProgram();
+    void writeFlood();
+    bool terminalFull() const;
     void runRules();
     void sendNextPiece();
     bool waitingForPort() const;
@@ -71,4 +81,9 @@ private:
     QList<Rule> m_rules;
     QByteArrayList m_queue;
     QTimer m_pace;
+    QSocketNotifier *m_floodNotifier = nullptr;
+    qint64 m_floodLeft = 0;
+    qint64 m_flooded = 0;
+    bool m_floodRefused = false;
+    QByteArrayList m_afterFlood;
 };
