@@ -19,6 +19,11 @@ const QString portText =
     QStringLiteral("COM1: not available. Change the CommPort property to another port.");
 const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
 
+QString refusedText(const QByteArray &finalResult)
+{
+    return QStringLiteral("The modem answered %1.").arg(QString::fromLatin1(finalResult));
+}
+
 const QByteArray escapeBytes = QByteArrayLiteral("+++");
 const QByteArray hangUpBytes = QByteArrayLiteral("ATH\r");
 
@@ -58,9 +63,14 @@ void ModemDialer::DialB()
     m_controls.Text5->setText(m_dialingText);
     m_dialing = true;
     m_endedWhileDialing = false;
-    Dialproc(Number);
+    const QByteArray refusal = Dialproc(Number);
     restoreWindow();
-    if (!m_endedWhileDialing && m_dialEnded)
+    if (m_endedWhileDialing)
+        return;
+    if (!refusal.isEmpty())
+        m_services.dialogs.messageBox(refusedText(refusal), MbOk);
+    // The program may have ended while the message waited.
+    if (m_dialEnded && !m_services.events.ended())
         m_dialEnded();
 }
 
@@ -88,7 +98,7 @@ void ModemDialer::endOfProgram()
     restoreWindow();
 }
 
-void ModemDialer::Dialproc(const QString &number)
+QByteArray ModemDialer::Dialproc(const QString &number)
 {
     const QByteArray command = dialCommand(number);
     SerialPort &port = m_services.serial;
@@ -96,7 +106,7 @@ void ModemDialer::Dialproc(const QString &number)
     // Past the opening, a failing step is skipped and the attempt goes on.
     if (!port.open()) {
         m_services.dialogs.messageBox(portText, MbOk);
-        return;
+        return {};
     }
     port.discardInput();
     port.output(command);
@@ -109,14 +119,18 @@ void ModemDialer::Dialproc(const QString &number)
     for (;;) {
         m_services.events.waitForEvents();
         if (programEnded())
-            return;
-        if (port.inBufferCount() != 0 && m_answer.add(port.input())) {
+            return {};
+        const ModemAnswer::Heard heard =
+            port.inBufferCount() != 0 ? m_answer.add(port.input()) : ModemAnswer::Heard::Nothing;
+        if (heard == ModemAnswer::Heard::Ok) {
             m_services.beeper.beep();
             m_services.dialogs.messageBox(pickUpText, MbOk);
             if (programEnded())
-                return;
+                return {};
             break;
         }
+        if (heard == ModemAnswer::Heard::Refusal)
+            break;
         if (CancelFlag) {
             CancelFlag = false;
             port.output(escapeBytes);
@@ -124,6 +138,7 @@ void ModemDialer::Dialproc(const QString &number)
         }
     }
     hangUp();
+    return m_answer.refusal();
 }
 
 void ModemDialer::showDialButton()

@@ -87,26 +87,52 @@ void tst_ModemDialer::numberRule()
 
 void tst_ModemDialer::answerRule_data()
 {
+    // What is heard: "OK", the refusing final result, or nothing.
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("OK whole") << QByteArrayList{"\r\nOK\r\n"} << true;
-    QTest::newRow("O, then K") << QByteArrayList{"O", "K"} << true;
-    QTest::newRow("split with empty pieces between") << QByteArrayList{"xO", "", "", "Ky"} << true;
-    QTest::newRow("after a long echo") << QByteArrayList{QByteArray(5000, 'A'), "OK"} << true;
-    QTest::newRow("lower case") << QByteArrayList{"o", "k"} << false;
-    QTest::newRow("K before O") << QByteArrayList{"K", "O"} << false;
-    QTest::newRow("something between O and K") << QByteArrayList{"O", " ", "K"} << false;
+    QTest::addColumn<QByteArray>("heard");
+    QTest::newRow("OK whole") << QByteArrayList{"\r\nOK\r\n"} << QByteArray("OK");
+    QTest::newRow("O, then K") << QByteArrayList{"O", "K"} << QByteArray("OK");
+    QTest::newRow("split with empty pieces between")
+        << QByteArrayList{"xO", "", "", "Ky"} << QByteArray("OK");
+    QTest::newRow("after a long echo")
+        << QByteArrayList{QByteArray(5000, 'A'), "OK"} << QByteArray("OK");
+    QTest::newRow("lower case") << QByteArrayList{"o", "k"} << QByteArray();
+    QTest::newRow("K before O") << QByteArrayList{"K", "O"} << QByteArray();
+    QTest::newRow("something between O and K") << QByteArrayList{"O", " ", "K"} << QByteArray();
+
+    QTest::newRow("BUSY") << QByteArrayList{"\r\nBUSY\r\n"} << QByteArray("BUSY");
+    QTest::newRow("NO DIALTONE a byte at a time")
+        << QByteArrayList{"N", "O", " ", "D", "I", "A", "L", "T", "O", "N", "E"}
+        << QByteArray("NO DIALTONE");
+    QTest::newRow("NO CARRIER after a long echo")
+        << QByteArrayList{QByteArray(5000, 'A') + "NO CA", "RRIER"} << QByteArray("NO CARRIER");
+    QTest::newRow("first word wins: ERROR, then OK")
+        << QByteArrayList{"ERR", "OR\r\nOK"} << QByteArray("ERROR");
+    QTest::newRow("first word wins: OK, then NO ANSWER")
+        << QByteArrayList{"OK\r\nNO ANS", "WER"} << QByteArray("OK");
+    QTest::newRow("nothing after the first word counts")
+        << QByteArrayList{"BUSY", "OK"} << QByteArray("BUSY");
+    QTest::newRow("lower case busy") << QByteArrayList{"busy"} << QByteArray();
+    QTest::newRow("one letter short") << QByteArrayList{"NO CARRIE", "\r\n"} << QByteArray();
+    QTest::newRow("a final result not on the list")
+        << QByteArrayList{"\r\nCONNECT\r\n"} << QByteArray();
+    QTest::newRow("numeric result of a terse modem") << QByteArrayList{"7\r"} << QByteArray();
 }
 
 void tst_ModemDialer::answerRule()
 {
     QFETCH(QByteArrayList, pieces);
-    QFETCH(bool, ok);
+    QFETCH(QByteArray, heard);
     ModemAnswer answer;
-    bool seen = false;
     for (const QByteArray &piece : pieces)
-        seen = answer.add(piece);
-    QCOMPARE(seen, ok);
+        answer.add(piece);
+    QByteArray result;
+    if (answer.heard() == ModemAnswer::Heard::Ok)
+        result = "OK";
+    else if (answer.heard() == ModemAnswer::Heard::Refusal)
+        result = answer.refusal();
+    QCOMPARE(result, heard);
+    QVERIFY(answer.kept().size() < 16);
 }
 
 void tst_ModemDialer::emptyNumberIsRefusedBeforeAnything()
@@ -173,7 +199,8 @@ void tst_ModemDialer::streamingModemKeepsAnswerSmall()
 
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
     QCOMPARE(rig.beeper.count, 1);
-    QVERIFY2(largestKept <= 4, qPrintable(QString::number(largestKept)));
+    // A few bytes, enough for a word split between pieces, however long the stream.
+    QVERIFY2(largestKept < 16, qPrintable(QString::number(largestKept)));
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
 }
 

@@ -63,6 +63,8 @@ private slots:
     void cancelSendsEscapeTwiceThenHangsUp();
     void answerCollectedAcrossPieces_data();
     void answerCollectedAcrossPieces();
+    void refusalEndsTheAttempt_data();
+    void refusalEndsTheAttempt();
     void earlierInputIsDiscarded();
     void floodWhileTheBoxIsOpenIsNotKept();
     void portFailureLeavesStopwatchAlone_data();
@@ -152,6 +154,65 @@ void tst_SerialDial::answerCollectedAcrossPieces()
     QCOMPARE(rig.beeper.count, accepted ? 1 : 0);
     QCOMPARE(modem.received(), accepted ? QByteArray("ATDT555-1234;\rATH\r")
                                         : QByteArray("ATDT555-1234;\r++++++ATH\r"));
+}
+
+void tst_SerialDial::refusalEndsTheAttempt_data()
+{
+    // An empty message: not recognised, so only a cancel ends the wait.
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ERROR") << QByteArrayList{"\r\nERROR\r\n"} << "The modem answered ERROR.";
+    QTest::newRow("BUSY") << QByteArrayList{"\r\nBUSY\r\n"} << "The modem answered BUSY.";
+    QTest::newRow("NO DIALTONE") << QByteArrayList{"\r\nNO DIALTONE\r\n"}
+                                 << "The modem answered NO DIALTONE.";
+    QTest::newRow("NO CARRIER") << QByteArrayList{"\r\nNO CARRIER\r\n"}
+                                << "The modem answered NO CARRIER.";
+    QTest::newRow("NO ANSWER") << QByteArrayList{"\r\nNO ANSWER\r\n"}
+                               << "The modem answered NO ANSWER.";
+    QTest::newRow("after the echo, split across reads")
+        << QByteArrayList{"ATDT555-1234;\r", "\r\nNO CA", "RR", "IER\r\n"}
+        << "The modem answered NO CARRIER.";
+    QTest::newRow("lower case") << QByteArrayList{"\r\nbusy\r\n"} << QString();
+    QTest::newRow("lower case, split") << QByteArrayList{"\r\nno car", "rier\r\n"} << QString();
+}
+
+void tst_SerialDial::refusalEndsTheAttempt()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QString, message);
+    const bool refused = !message.isEmpty();
+    ScriptedModem modem;
+    ModemRig rig(modem.devicePath());
+    modem.whenReceived(";\r", pieces, [&] {
+        if (!refused)
+            cancelOnceDelivered(rig, modem);
+    });
+    // By the time the message is read, the modem is hung up and the window restored.
+    QByteArray sentBeforeMessage;
+    bool idleBeforeMessage = false;
+    rig.dialogs.whileShowing = [&] {
+        sentBeforeMessage = modem.received();
+        idleBeforeMessage = !rig.dialer().dialing() && !rig.serial.isOpen() &&
+                            rig.form().Text5->text() == QStringLiteral("555-1234") &&
+                            !rig.form().DialButton->isHidden() &&
+                            rig.form().CancelButton->isHidden();
+    };
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234")));
+    QVERIFY(modem.delivered());
+    checkIdle(rig, QStringLiteral("555-1234"));
+    QCOMPARE(rig.beeper.count, 0);
+    if (refused) {
+        QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\r"));
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
+        QCOMPARE(rig.dialogs.shown.first().style, 0);
+        QCOMPARE(rig.dialogs.shown.first().title, QStringLiteral("ZANTORIN"));
+        QCOMPARE(sentBeforeMessage, QByteArray("ATDT555-1234;\rATH\r"));
+        QVERIFY(idleBeforeMessage);
+    } else {
+        QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
+        QVERIFY(rig.dialogs.shown.isEmpty());
+    }
 }
 
 void tst_SerialDial::earlierInputIsDiscarded()
