@@ -137,6 +137,9 @@ QByteArray ModemDialer::Dialproc(const QString &number)
             break;
         }
     }
+    // A Cancel pressed in the pass that brought the answer has nothing left to cancel, and
+    // must not cancel the next dial at its first pass.
+    CancelFlag = false;
     hangUp();
     return m_answer.refusal();
 }

@@ -53,6 +53,8 @@ private slots:
     void streamingModemKeepsAnswerSmall();
     void timeCallStartsAfterDialCommand();
     void secondDialIsRefusedAsBusy();
+    void cancelInTheAnsweringPassIsDropped_data();
+    void cancelInTheAnsweringPassIsDropped();
     void programEndDuringDial_data();
     void programEndDuringDial();
 };
@@ -258,6 +260,43 @@ void tst_ModemDialer::secondDialIsRefusedAsBusy()
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\r++++++ATH\r"));
     QCOMPARE(rig.window->dialer().Number, QStringLiteral("555-1234"));
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+    QVERIFY(dialShown(rig.form()));
+}
+
+void tst_ModemDialer::cancelInTheAnsweringPassIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::newRow("OK") << QByteArray("OK") << pickUpText;
+    QTest::newRow("BUSY") << QByteArray("BUSY") << QStringLiteral("The modem answered BUSY.");
+}
+
+// Cancel is pressed in the very pass in which the modem answers: the answer ends the attempt,
+// and the next dial is not cancelled by the request left over.
+void tst_ModemDialer::cancelInTheAnsweringPassIsDropped()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, firstMessage);
+    TestRig rig;
+    rig.events.onYield = [&] {
+        if (rig.events.waits == 1) {
+            rig.form().CancelButton->click();
+            rig.serial.pending.append(answer);
+        } else if (rig.events.waits == 3) {
+            rig.serial.pending.append("OK"); // the second dial's answer, one pass late
+        } else if (rig.events.waits > 10) {
+            rig.form().CancelButton->click();
+        }
+    };
+    rig.form().Text5->setText(QStringLiteral("555-1234"));
+    rig.form().DialButton->click();
+    QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\r+++ATH\r"));
+    QCOMPARE(rig.window->dialer().CancelFlag, false);
+
+    rig.serial.sent.clear();
+    rig.form().DialButton->click();
+    QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList({firstMessage, pickUpText}));
     QVERIFY(dialShown(rig.form()));
 }
 

@@ -213,6 +213,7 @@ void tst_SerialDial::refusalEndsTheAttempt()
         QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
         QVERIFY(rig.dialogs.shown.isEmpty());
     }
+    QCOMPARE(rig.dialer().CancelFlag, false);
 }
 
 void tst_SerialDial::earlierInputIsDiscarded()
