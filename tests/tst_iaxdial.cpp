@@ -207,6 +207,9 @@ void tst_IaxDial::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (iaxmodemProgram().isEmpty())
         QSKIP("iaxmodem is not installed (Debian package iaxmodem; scripts/deps.sh installs it)");
+    // It checks its own user at start and refuses anyone else, so no pair can run.
+    if (::geteuid() != 0)
+        QSKIP("iaxmodem runs only as root; run this test as root to dial through a pair of them");
 }
 
 void tst_IaxDial::init()
@@ -235,8 +238,8 @@ bool tst_IaxDial::startPair()
     m_b = std::make_unique<IaxModem>(m_dir->path(), QStringLiteral("cfgB"), portB, portA);
     m_a = std::make_unique<IaxModem>(m_dir->path(), QStringLiteral("cfgA"), portA, portB);
     if (!m_b->waitUntilUp() || !m_a->waitUntilUp()) {
-        qWarning("iaxmodem did not start (it must run as root):\nA: %s\nB: %s",
-                 qPrintable(m_a->log()), qPrintable(m_b->log()));
+        qWarning("iaxmodem did not start:\nA: %s\nB: %s", qPrintable(m_a->log()),
+                 qPrintable(m_b->log()));
         return false;
     }
     m_lineB = std::make_unique<ModemLine>(m_b->device());
