@@ -191,6 +191,7 @@ private slots:
 
     void answeredDialHangsUpTheCall();
     void cancelWhileRingingHangsUp();
+    void refusedNumberIsReported();
 
 private:
     // Starts the pair and readies B to answer; A is set up by each test.
@@ -307,6 +308,24 @@ void tst_IaxDial::cancelWhileRingingHangsUp()
     QVERIFY(rig.dialogs.shown.isEmpty());
     QVERIFY(!rig.serial.isOpen());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+}
+
+// This modem cannot dial parentheses and answers ERROR at once: the user is told so, and the
+// call never starts.
+void tst_IaxDial::refusedNumberIsReported()
+{
+    {
+        ModemLine lineA(m_a->device());
+        QVERIFY(lineA.command("AT+FCLASS=1"));
+    }
+    m_lineB->command("AT");
+    ModemRig rig(m_a->device());
+
+    QVERIFY(rig.dial(QStringLiteral("(555) 123-4567"), 15000));
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{QStringLiteral("The modem answered ERROR.")});
+    QVERIFY(!rig.serial.isOpen());
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("(555) 123-4567"));
+    QVERIFY(!m_lineB->heard().contains("RING"));
 }
 
 QTEST_MAIN(tst_IaxDial)
