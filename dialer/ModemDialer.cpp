@@ -1,6 +1,7 @@
 #include "dialer/ModemDialer.h"
 
 #include "dialer/DialRules.h"
+#include "dialer/DoubleClickGuard.h"
 #include "shell/services/Beeper.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/EventLoop.h"
@@ -34,7 +35,10 @@ ModemDialer::ModemDialer(const DialerServices &services, const DialerControls &c
     : m_services(services)
     , m_controls(controls)
     , m_stopwatch(stopwatch)
-{}
+{
+    // Dial stands where Cancel was: a double click on Cancel must not dial again.
+    new DoubleClickGuard(m_controls.CancelButton, m_controls.DialButton);
+}
 
 void ModemDialer::DialB()
 {

@@ -9,9 +9,11 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
 
@@ -61,6 +63,8 @@ private slots:
     void sendsDialCommandAndHangsUpOnOk_data();
     void sendsDialCommandAndHangsUpOnOk();
     void cancelSendsEscapeTwiceThenHangsUp();
+    void doubleClickOnCancelDialsNoMore_data();
+    void doubleClickOnCancelDialsNoMore();
     void answerCollectedAcrossPieces_data();
     void answerCollectedAcrossPieces();
     void refusalEndsTheAttempt_data();
@@ -123,6 +127,67 @@ void tst_SerialDial::cancelSendsEscapeTwiceThenHangsUp()
     QCOMPARE(rig.beeper.count, 0);
     QCOMPARE(rig.dialer().CancelFlag, false);
     checkIdle(rig, QStringLiteral("555-1234"));
+}
+
+void tst_SerialDial::doubleClickOnCancelDialsNoMore_data()
+{
+    // Milliseconds from the release of the click on Cancel to the next press there.
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("dialsAgain");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("double click") << 80 << false;
+    QTest::newRow("just within the double-click interval") << interval - 1 << false;
+    QTest::newRow("a click after the double-click interval") << interval + 1 << true;
+}
+
+// The second click lands on Dial, which Cancel has put back where it stood. Both clicks come
+// from the window system with their times, as the user's do; the second after the first
+// attempt has ended.
+void tst_SerialDial::doubleClickOnCancelDialsNoMore()
+{
+    QFETCH(int, pause);
+    QFETCH(bool, dialsAgain);
+    ScriptedModem modem;
+    ModemRig rig(modem.devicePath());
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QWindow *window = rig.window->windowHandle();
+    QPushButton *cancel = rig.form().CancelButton;
+    const QPoint at = cancel->mapTo(rig.window.get(), cancel->rect().center());
+    // Where Cancel is clicked, Dial stands while no dial runs.
+    QCOMPARE(rig.window->childAt(at), rig.form().DialButton);
+
+    static int windowSystemTime = 1000000; // in milliseconds, on from one row to the next
+    windowSystemTime += 100000;
+    const int pressedAt = windowSystemTime;
+    const auto press = [&](int timestamp) {
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, {}, timestamp);
+    };
+    const auto release = [&](int timestamp) {
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, {}, timestamp);
+    };
+    modem.whenReceived(";\r", {}, [&] {
+        QTimer::singleShot(0, cancel, [&] {
+            press(pressedAt);
+            release(pressedAt + 60);
+        });
+    });
+    // Should the second click dial, its attempt is cancelled as soon as it is sent.
+    modem.whenReceived("ATH\rATDT", {}, [&rig] { rig.clickCancelSoon(); });
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234")));
+    QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
+    press(pressedAt + 60 + pause);
+    release(pressedAt + 60 + pause + 60);
+    QTRY_VERIFY(!rig.dialer().dialing());
+
+    const QByteArray once = "ATDT555-1234;\r++++++ATH\r";
+    QCOMPARE(modem.received(), dialsAgain ? once + once : once);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    checkIdle(rig, QStringLiteral("555-1234"));
+    rig.window->hide();
 }
 
 void tst_SerialDial::answerCollectedAcrossPieces_data()
