@@ -4,9 +4,9 @@
  * the event loop, for the modem's "OK" or a cancel. A final result that
  * refuses the call (BUSY, NO CARRIER and the like) ends the attempt too: the
  * modem is hung up, the window restored, and then one message says what the
- * modem answered. The phone list window calls DialB after it has put its
- * number into Text5; "Time Call" starts the stopwatch through its own button
- * handlers.
+ * modem answered. The phone list window has DialB called once it has put its
+ * number into Text5 and is gone; "Time Call" starts the stopwatch through its
+ * own button handlers.
  *
  * Every attempt that got past the number check ends in restoreWindow(), with
  * the port closed, Dial back in its place and Text5 showing the number: after

@@ -56,6 +56,12 @@ void ScriptedModem::whenReceived(const QByteArray &trigger, const QByteArrayList
     runRules();
 }
 
+void ScriptedModem::wheneverReceived(const QByteArray &trigger, const QByteArrayList &pieces,
+                                     const std::function<void()> &action)
+{
+    m_rules.append({trigger, pieces, action, false, true, m_received.size()});
+}
+
 void ScriptedModem::send(const QByteArrayList &pieces)
 {
     m_queue.append(pieces);
@@ -161,13 +167,23 @@ void ScriptedModem::readFromProgram()
 void ScriptedModem::runRules()
 {
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
-        if (m_rules[i].fired || !m_received.contains(m_rules[i].trigger))
+        Rule &rule = m_rules[i];
+        if (rule.fired)
             continue;
-        m_rules[i].fired = true;
-        const Rule rule = m_rules[i];
-        send(rule.pieces);
-        if (rule.action)
-            rule.action();
+        const qsizetype at = m_received.indexOf(rule.trigger, rule.from);
+        if (at < 0)
+            continue;
+        if (rule.repeats)
+            rule.from = at + rule.trigger.size();
+        else
+            rule.fired = true;
+        // The action may add rules, which moves the list.
+        const Rule fired = rule;
+        send(fired.pieces);
+        if (fired.action)
+            fired.action();
+        if (fired.repeats)
+            --i; // the trigger may have arrived more than once
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // Once the bytes received so far contain trigger: sends the pieces, then runs the action.
     void whenReceived(const QByteArray &trigger, const QByteArrayList &pieces,
                       const std::function<void()> &action = {});
+    // The same, each time the trigger arrives anew (the bytes before now do not count).
+    void wheneverReceived(const QByteArray &trigger, const QByteArrayList &pieces,
+                          const std::function<void()> &action = {});
     // Sends the pieces now, one after another.
     void send(const QByteArrayList &pieces);
     // True when every piece has been sent and taken by the port.
@@ -64,6 +67,8 @@ private:
         QByteArrayList pieces;
         std::function<void()> action;
         bool fired = false;
+        bool repeats = false;
+        qsizetype from = 0; // where the search for the next arrival begins
     };
 
     void readFromProgram();
