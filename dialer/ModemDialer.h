@@ -75,8 +75,9 @@ public:
     // True from the moment a checked number is shown as "Dialing..." until the window is
     // restored; DialB refuses to start another attempt meanwhile.
     bool dialing() const { return m_dialing; }
-    // Runs each time an attempt that was dialing is over and the window is restored, unless
-    // the program ended during it.
+    // Runs each time an attempt that was dialing is over and the window is restored (after
+    // the message of a refusal, when the modem refused the call), unless the program ended
+    // during it.
     void setDialEndedHandler(std::function<void()> handler) { m_dialEnded = std::move(handler); }
     // What the wait keeps of the modem's answer between pieces.
     const ModemAnswer &answer() const { return m_answer; }
