@@ -1,6 +1,7 @@
 #include "dialer/ModemDialer.h"
 
 #include "dialer/DialRules.h"
+#include "dialer/DoubleClickGuard.h"
 #include "shell/services/Beeper.h"
 #include "shell/services/DialogService.h"
 #include "shell/services/EventLoop.h"
@@ -19,6 +20,11 @@ const QString portText =
     QStringLiteral("COM1: not available. Change the CommPort property to another port.");
 const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
 
+QString refusedText(const QByteArray &finalResult)
+{
+    return QStringLiteral("The modem answered %1.").arg(QString::fromLatin1(finalResult));
+}
+
 const QByteArray escapeBytes = QByteArrayLiteral("+++");
 const QByteArray hangUpBytes = QByteArrayLiteral("ATH\r");
 
@@ -29,7 +35,10 @@ ModemDialer::ModemDialer(const DialerServices &services, const DialerControls &c
     : m_services(services)
     , m_controls(controls)
     , m_stopwatch(stopwatch)
-{}
+{
+    // Dial stands where Cancel was: a double click on Cancel must not dial again.
+    new DoubleClickGuard(m_controls.CancelButton, m_controls.DialButton);
+}
 
 void ModemDialer::DialB()
 {
@@ -58,9 +67,14 @@ void ModemDialer::DialB()
     m_controls.Text5->setText(m_dialingText);
     m_dialing = true;
     m_endedWhileDialing = false;
-    Dialproc(Number);
+    const QByteArray refusal = Dialproc(Number);
     restoreWindow();
-    if (!m_endedWhileDialing && m_dialEnded)
+    if (m_endedWhileDialing)
+        return;
+    if (!refusal.isEmpty())
+        m_services.dialogs.messageBox(refusedText(refusal), MbOk);
+    // The program may have ended while the message waited.
+    if (m_dialEnded && !m_services.events.ended())
         m_dialEnded();
 }
 
@@ -88,7 +102,7 @@ void ModemDialer::endOfProgram()
     restoreWindow();
 }
 
-void ModemDialer::Dialproc(const QString &number)
+QByteArray ModemDialer::Dialproc(const QString &number)
 {
     const QByteArray command = dialCommand(number);
     SerialPort &port = m_services.serial;
@@ -96,7 +110,7 @@ void ModemDialer::Dialproc(const QString &number)
     // Past the opening, a failing step is skipped and the attempt goes on.
     if (!port.open()) {
         m_services.dialogs.messageBox(portText, MbOk);
-        return;
+        return {};
     }
     port.discardInput();
     port.output(command);
@@ -109,21 +123,29 @@ void ModemDialer::Dialproc(const QString &number)
     for (;;) {
         m_services.events.waitForEvents();
         if (programEnded())
-            return;
-        if (port.inBufferCount() != 0 && m_answer.add(port.input())) {
+            return {};
+        const ModemAnswer::Heard heard =
+            port.inBufferCount() != 0 ? m_answer.add(port.input()) : ModemAnswer::Heard::Nothing;
+        if (heard == ModemAnswer::Heard::Ok) {
             m_services.beeper.beep();
             m_services.dialogs.messageBox(pickUpText, MbOk);
             if (programEnded())
-                return;
+                return {};
             break;
         }
+        if (heard == ModemAnswer::Heard::Refusal)
+            break;
         if (CancelFlag) {
             CancelFlag = false;
             port.output(escapeBytes);
             break;
         }
     }
+    // A Cancel pressed in the pass that brought the answer has nothing left to cancel, and
+    // must not cancel the next dial at its first pass.
+    CancelFlag = false;
     hangUp();
+    return m_answer.refusal();
 }
 
 void ModemDialer::showDialButton()

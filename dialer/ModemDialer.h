@@ -1,9 +1,17 @@
 /*
  * Dialing through the modem on Comm1: DialB checks the number in Text5 and
  * hands it to Dialproc, which sends the dial command and waits, yielding to
- * the event loop, for the modem's "OK" or a cancel. The phone list window
- * calls DialB after it has put its number into Text5; "Time Call" starts the
- * stopwatch through its own button handlers.
+ * the event loop, for the modem's "OK" or a cancel. A final result that
+ * refuses the call (BUSY, NO CARRIER and the like) ends the attempt too: the
+ * modem is hung up, the window restored, and then one message says what the
+ * modem answered. The phone list window has DialB called once it has put its
+ * number into Text5 and is gone; "Time Call" starts the stopwatch through its
+ * own button handlers.
+ *
+ * Every attempt that got past the number check ends in restoreWindow(), with
+ * the port closed, Dial back in its place and Text5 showing the number: after
+ * the answer, a refusal, a cancel, a port that would not open, or the
+ * program's end.
  *
  * The wait sleeps in the event loop until something happens (the modem
  * speaks, a button is pressed, the clock ticks), so a dial that waits for a
@@ -67,8 +75,9 @@ public:
     // True from the moment a checked number is shown as "Dialing..." until the window is
     // restored; DialB refuses to start another attempt meanwhile.
     bool dialing() const { return m_dialing; }
-    // Runs each time an attempt that was dialing is over and the window is restored, unless
-    // the program ended during it.
+    // Runs each time an attempt that was dialing is over and the window is restored (after
+    // the message of a refusal, when the modem refused the call), unless the program ended
+    // during it.
     void setDialEndedHandler(std::function<void()> handler) { m_dialEnded = std::move(handler); }
     // What the wait keeps of the modem's answer between pieces.
     const ModemAnswer &answer() const { return m_answer; }
@@ -77,7 +86,8 @@ public:
     bool CancelFlag = false;
 
 private:
-    void Dialproc(const QString &number);
+    // Returns the final result with which the modem refused the call, if it did.
+    QByteArray Dialproc(const QString &number);
     void showDialButton();
     void showCancelButton();
     void hangUp();

@@ -262,10 +262,13 @@ void Phonelst::DialButton_Click()
     if (!m_Text5)
         return;
     m_Text5->setText(number);
-    // The window is on its way out: nothing of it is touched after close().
+    // The dial starts from the main window once this window is gone. Run from here, its
+    // wait and its pick-up message would run inside this click, while the window and the
+    // button that was clicked are taken down under them.
     ModemDialer &dialer = m_dialer;
+    connect(
+        this, &QObject::destroyed, m_Text5, [&dialer] { dialer.DialB(); }, Qt::QueuedConnection);
     close();
-    dialer.DialB();
 }
 
 void Phonelst::Command2_Click()

@@ -2,8 +2,9 @@
  * The phone list window: names and numbers side by side, kept in the phone
  * list file (PhoneFile) of the folder it is given. Ok and Dial put the chosen
  * number into the main window's Text5; Dial then has the main window's
- * ModemDialer dial it. PhonelstOpener creates it, at most one at a time;
- * closing it destroys it.
+ * ModemDialer dial it, from the event loop once this window has been
+ * destroyed. PhonelstOpener creates it, at most one at a time; closing it
+ * destroys it.
  *
  * It loads the lists when created, again whenever it becomes active from
  * another window of this program or is shown, and after every change. Coming

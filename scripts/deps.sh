@@ -19,10 +19,10 @@ run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-wayland)
 # What the tests talk to: a software modem, a private bus, a Wayland compositor, the
 # desktop-file and AppStream validators, an X server for the tests that start the
-# program itself, the desktop's link opener and the manual page checker; and the
-# benchmark library.
-test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdg-utils man-db
-               libbenchmark-dev)
+# program itself and a tool that clicks in its windows there, the desktop's link opener
+# and the manual page checker; and the benchmark library.
+test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdotool xdg-utils
+               man-db libbenchmark-dev)
 # Debian's default clang, whichever LLVM release that is, with its runtime libraries.
 fuzz_packages=(clang libclang-rt-dev)
 # The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.

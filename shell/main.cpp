@@ -2,8 +2,8 @@
  * Program start: the command line, the hand-over to a window that is already
  * running, the Qt services, the main window, and the event loop.
  *
- * SIGTERM, SIGINT and the desktop session's end (the session manager asking
- * the program to save before logout) end the program without the quit
+ * SIGTERM, SIGINT, SIGHUP and the desktop session's end (the session manager
+ * asking the program to save before logout) end the program without the quit
  * question: they save nothing, so the store keeps what the last answered quit
  * saved, and a dial in progress hangs up. Any other way out of the event loop
  * goes through the same end.

@@ -191,6 +191,7 @@ private slots:
 
     void answeredDialHangsUpTheCall();
     void cancelWhileRingingHangsUp();
+    void refusedNumberIsReported();
 
 private:
     // Starts the pair and readies B to answer; A is set up by each test.
@@ -207,6 +208,9 @@ void tst_IaxDial::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (iaxmodemProgram().isEmpty())
         QSKIP("iaxmodem is not installed (Debian package iaxmodem; scripts/deps.sh installs it)");
+    // It checks its own user at start and refuses anyone else, so no pair can run.
+    if (::geteuid() != 0)
+        QSKIP("iaxmodem runs only as root; run this test as root to dial through a pair of them");
 }
 
 void tst_IaxDial::init()
@@ -235,8 +239,8 @@ bool tst_IaxDial::startPair()
     m_b = std::make_unique<IaxModem>(m_dir->path(), QStringLiteral("cfgB"), portB, portA);
     m_a = std::make_unique<IaxModem>(m_dir->path(), QStringLiteral("cfgA"), portA, portB);
     if (!m_b->waitUntilUp() || !m_a->waitUntilUp()) {
-        qWarning("iaxmodem did not start (it must run as root):\nA: %s\nB: %s",
-                 qPrintable(m_a->log()), qPrintable(m_b->log()));
+        qWarning("iaxmodem did not start:\nA: %s\nB: %s", qPrintable(m_a->log()),
+                 qPrintable(m_b->log()));
         return false;
     }
     m_lineB = std::make_unique<ModemLine>(m_b->device());
@@ -304,6 +308,24 @@ void tst_IaxDial::cancelWhileRingingHangsUp()
     QVERIFY(rig.dialogs.shown.isEmpty());
     QVERIFY(!rig.serial.isOpen());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+}
+
+// This modem cannot dial parentheses and answers ERROR at once: the user is told so, and the
+// call never starts.
+void tst_IaxDial::refusedNumberIsReported()
+{
+    {
+        ModemLine lineA(m_a->device());
+        QVERIFY(lineA.command("AT+FCLASS=1"));
+    }
+    m_lineB->command("AT");
+    ModemRig rig(m_a->device());
+
+    QVERIFY(rig.dial(QStringLiteral("(555) 123-4567"), 15000));
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{QStringLiteral("The modem answered ERROR.")});
+    QVERIFY(!rig.serial.isOpen());
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("(555) 123-4567"));
+    QVERIFY(!m_lineB->heard().contains("RING"));
 }
 
 QTEST_MAIN(tst_IaxDial)

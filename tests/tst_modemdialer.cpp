@@ -53,6 +53,8 @@ private slots:
     void streamingModemKeepsAnswerSmall();
     void timeCallStartsAfterDialCommand();
     void secondDialIsRefusedAsBusy();
+    void cancelInTheAnsweringPassIsDropped_data();
+    void cancelInTheAnsweringPassIsDropped();
     void programEndDuringDial_data();
     void programEndDuringDial();
 };
@@ -87,26 +89,52 @@ void tst_ModemDialer::numberRule()
 
 void tst_ModemDialer::answerRule_data()
 {
+    // What is heard: "OK", the refusing final result, or nothing.
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("OK whole") << QByteArrayList{"\r\nOK\r\n"} << true;
-    QTest::newRow("O, then K") << QByteArrayList{"O", "K"} << true;
-    QTest::newRow("split with empty pieces between") << QByteArrayList{"xO", "", "", "Ky"} << true;
-    QTest::newRow("after a long echo") << QByteArrayList{QByteArray(5000, 'A'), "OK"} << true;
-    QTest::newRow("lower case") << QByteArrayList{"o", "k"} << false;
-    QTest::newRow("K before O") << QByteArrayList{"K", "O"} << false;
-    QTest::newRow("something between O and K") << QByteArrayList{"O", " ", "K"} << false;
+    QTest::addColumn<QByteArray>("heard");
+    QTest::newRow("OK whole") << QByteArrayList{"\r\nOK\r\n"} << QByteArray("OK");
+    QTest::newRow("O, then K") << QByteArrayList{"O", "K"} << QByteArray("OK");
+    QTest::newRow("split with empty pieces between")
+        << QByteArrayList{"xO", "", "", "Ky"} << QByteArray("OK");
+    QTest::newRow("after a long echo")
+        << QByteArrayList{QByteArray(5000, 'A'), "OK"} << QByteArray("OK");
+    QTest::newRow("lower case") << QByteArrayList{"o", "k"} << QByteArray();
+    QTest::newRow("K before O") << QByteArrayList{"K", "O"} << QByteArray();
+    QTest::newRow("something between O and K") << QByteArrayList{"O", " ", "K"} << QByteArray();
+
+    QTest::newRow("BUSY") << QByteArrayList{"\r\nBUSY\r\n"} << QByteArray("BUSY");
+    QTest::newRow("NO DIALTONE a byte at a time")
+        << QByteArrayList{"N", "O", " ", "D", "I", "A", "L", "T", "O", "N", "E"}
+        << QByteArray("NO DIALTONE");
+    QTest::newRow("NO CARRIER after a long echo")
+        << QByteArrayList{QByteArray(5000, 'A') + "NO CA", "RRIER"} << QByteArray("NO CARRIER");
+    QTest::newRow("first word wins: ERROR, then OK")
+        << QByteArrayList{"ERR", "OR\r\nOK"} << QByteArray("ERROR");
+    QTest::newRow("first word wins: OK, then NO ANSWER")
+        << QByteArrayList{"OK\r\nNO ANS", "WER"} << QByteArray("OK");
+    QTest::newRow("nothing after the first word counts")
+        << QByteArrayList{"BUSY", "OK"} << QByteArray("BUSY");
+    QTest::newRow("lower case busy") << QByteArrayList{"busy"} << QByteArray();
+    QTest::newRow("one letter short") << QByteArrayList{"NO CARRIE", "\r\n"} << QByteArray();
+    QTest::newRow("a final result not on the list")
+        << QByteArrayList{"\r\nCONNECT\r\n"} << QByteArray();
+    QTest::newRow("numeric result of a terse modem") << QByteArrayList{"7\r"} << QByteArray();
 }
 
 void tst_ModemDialer::answerRule()
 {
     QFETCH(QByteArrayList, pieces);
-    QFETCH(bool, ok);
+    QFETCH(QByteArray, heard);
     ModemAnswer answer;
-    bool seen = false;
     for (const QByteArray &piece : pieces)
-        seen = answer.add(piece);
-    QCOMPARE(seen, ok);
+        answer.add(piece);
+    QByteArray result;
+    if (answer.heard() == ModemAnswer::Heard::Ok)
+        result = "OK";
+    else if (answer.heard() == ModemAnswer::Heard::Refusal)
+        result = answer.refusal();
+    QCOMPARE(result, heard);
+    QVERIFY(answer.kept().size() < 16);
 }
 
 void tst_ModemDialer::emptyNumberIsRefusedBeforeAnything()
@@ -173,7 +201,8 @@ void tst_ModemDialer::streamingModemKeepsAnswerSmall()
 
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
     QCOMPARE(rig.beeper.count, 1);
-    QVERIFY2(largestKept <= 4, qPrintable(QString::number(largestKept)));
+    // A few bytes, enough for a word split between pieces, however long the stream.
+    QVERIFY2(largestKept < 16, qPrintable(QString::number(largestKept)));
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
 }
 
@@ -231,6 +260,43 @@ void tst_ModemDialer::secondDialIsRefusedAsBusy()
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\r++++++ATH\r"));
     QCOMPARE(rig.window->dialer().Number, QStringLiteral("555-1234"));
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+    QVERIFY(dialShown(rig.form()));
+}
+
+void tst_ModemDialer::cancelInTheAnsweringPassIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::newRow("OK") << QByteArray("OK") << pickUpText;
+    QTest::newRow("BUSY") << QByteArray("BUSY") << QStringLiteral("The modem answered BUSY.");
+}
+
+// Cancel is pressed in the very pass in which the modem answers: the answer ends the attempt,
+// and the next dial is not cancelled by the request left over.
+void tst_ModemDialer::cancelInTheAnsweringPassIsDropped()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, firstMessage);
+    TestRig rig;
+    rig.events.onYield = [&] {
+        if (rig.events.waits == 1) {
+            rig.form().CancelButton->click();
+            rig.serial.pending.append(answer);
+        } else if (rig.events.waits == 3) {
+            rig.serial.pending.append("OK"); // the second dial's answer, one pass late
+        } else if (rig.events.waits > 10) {
+            rig.form().CancelButton->click();
+        }
+    };
+    rig.form().Text5->setText(QStringLiteral("555-1234"));
+    rig.form().DialButton->click();
+    QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\r+++ATH\r"));
+    QCOMPARE(rig.window->dialer().CancelFlag, false);
+
+    rig.serial.sent.clear();
+    rig.form().DialButton->click();
+    QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList({firstMessage, pickUpText}));
     QVERIFY(dialShown(rig.form()));
 }
 

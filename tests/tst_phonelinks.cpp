@@ -181,21 +181,24 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd_data()
 {
     QTest::addColumn<QStringList>("links"); // opened during the dial, in this order
     QTest::addColumn<bool>("asDial");       // handed in as --dial numbers instead
-    QTest::addColumn<bool>("cancelled");    // the dial ends by Cancel, not by "OK"
+    QTest::addColumn<QByteArray>("answer"); // what ends the dial; empty for a Cancel
     QTest::addColumn<QString>("afterwards");
     QTest::addColumn<QStringList>("messages");
 
     const QStringList pickUp{pickUpText};
     QTest::newRow("link, dial answered")
-        << QStringList{"tel:555-9999"} << false << false << "555-9999" << pickUp;
+        << QStringList{"tel:555-9999"} << false << QByteArray("OK") << "555-9999" << pickUp;
     QTest::newRow("link, dial cancelled")
-        << QStringList{"tel:555-9999"} << false << true << "555-9999" << QStringList();
+        << QStringList{"tel:555-9999"} << false << QByteArray() << "555-9999" << QStringList();
+    QTest::newRow("link, dial refused by the modem, told first")
+        << QStringList{"tel:555-9999"} << false << QByteArray("BUSY") << "555-9999"
+        << QStringList{"The modem answered BUSY."};
     QTest::newRow("number to dial is only put in")
-        << QStringList{"555-9999"} << true << false << "555-9999" << pickUp;
-    QTest::newRow("the last of two links")
-        << QStringList{"tel:555-8888", "tel:555-9999"} << false << false << "555-9999" << pickUp;
+        << QStringList{"555-9999"} << true << QByteArray("OK") << "555-9999" << pickUp;
+    QTest::newRow("the last of two links") << QStringList{"tel:555-8888", "tel:555-9999"} << false
+                                           << QByteArray("OK") << "555-9999" << pickUp;
     QTest::newRow("refused link, told afterwards")
-        << QStringList{"sip:alice@example.com"} << false << false << "555-1234"
+        << QStringList{"sip:alice@example.com"} << false << QByteArray("OK") << "555-1234"
         << QStringList{pickUpText, PhoneLinks::refusalText(TelRefusal::NotTel)};
 }
 
@@ -203,7 +206,8 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
 {
     QFETCH(QStringList, links);
     QFETCH(bool, asDial);
-    QFETCH(bool, cancelled);
+    QFETCH(QByteArray, answer);
+    const bool cancelled = answer.isEmpty();
     QFETCH(QString, afterwards);
     QFETCH(QStringList, messages);
     TestRig rig;
@@ -225,8 +229,10 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
         if (cancelled)
             rig.form().CancelButton->click();
         else
-            rig.serial.pending.append("OK");
+            rig.serial.pending.append(answer);
     };
+    QStringList textsAtMessages;
+    rig.dialogs.whileShowing = [&] { textsAtMessages << rig.form().Text5->text(); };
     rig.form().Text5->setText(QStringLiteral("555-1234"));
 
     rig.form().DialButton->click();
@@ -235,6 +241,9 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
     QCOMPARE(rig.serial.sent, cancelled ? QByteArray("ATDT555-1234;\r++++++ATH\r")
                                         : QByteArray("ATDT555-1234;\rATH\r"));
     QCOMPARE(rig.dialogs.messageTexts(), messages);
+    // A refusal is told with the window restored, before the link's number is put in.
+    if (!cancelled && answer != "OK")
+        QCOMPARE(textsAtMessages.first(), QStringLiteral("555-1234"));
     QCOMPARE(rig.form().Text5->text(), afterwards);
     QVERIFY(!phoneLinks.waiting());
     if (afterwards != QLatin1String("555-1234"))

@@ -660,10 +660,13 @@ void tst_Phonelst::placeholderIsRefusedWhenDialed()
     clickLine(window->form().List1, 0);
     window->form().DialButton->click();
     QCOMPARE(m_rig->form().Text5->text(), QStringLiteral("No Numbers"));
+    QVERIFY(!window->isVisible());
+    // The dial, which refuses the number, comes once the window is gone.
+    QTRY_COMPARE(m_rig->dialogs.messageTexts(),
+                 QStringList{"Not a valid phone number, try again!"});
+    QVERIFY(!m_rig->window->phoneList().window());
     QCOMPARE(m_rig->serial.opens, 0);
     QCOMPARE(m_rig->serial.sent, QByteArray());
-    QVERIFY(!window->isVisible());
-    QCOMPARE(m_rig->dialogs.messageTexts(), QStringList{"Not a valid phone number, try again!"});
 }
 
 void tst_Phonelst::okWithoutNumberBoxSaysSo()

@@ -1,6 +1,7 @@
 // Dialing through the real serial port class against a scripted modem on a
 // pseudo-terminal, waiting in the real event loop.
 #include "LeftoverWindows.h"
+#include "MessageFlood.h"
 #include "ModemRig.h"
 #include "ScriptedModem.h"
 
@@ -8,9 +9,11 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,9 +63,14 @@ private slots:
     void sendsDialCommandAndHangsUpOnOk_data();
     void sendsDialCommandAndHangsUpOnOk();
     void cancelSendsEscapeTwiceThenHangsUp();
+    void doubleClickOnCancelDialsNoMore_data();
+    void doubleClickOnCancelDialsNoMore();
     void answerCollectedAcrossPieces_data();
     void answerCollectedAcrossPieces();
+    void refusalEndsTheAttempt_data();
+    void refusalEndsTheAttempt();
     void earlierInputIsDiscarded();
+    void floodWhileTheBoxIsOpenIsNotKept();
     void portFailureLeavesStopwatchAlone_data();
     void portFailureLeavesStopwatchAlone();
     void timeCallStartsStopwatchOnceDialed_data();
@@ -121,6 +129,67 @@ void tst_SerialDial::cancelSendsEscapeTwiceThenHangsUp()
     checkIdle(rig, QStringLiteral("555-1234"));
 }
 
+void tst_SerialDial::doubleClickOnCancelDialsNoMore_data()
+{
+    // Milliseconds from the release of the click on Cancel to the next press there.
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("dialsAgain");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("double click") << 80 << false;
+    QTest::newRow("just within the double-click interval") << interval - 1 << false;
+    QTest::newRow("a click after the double-click interval") << interval + 1 << true;
+}
+
+// The second click lands on Dial, which Cancel has put back where it stood. Both clicks come
+// from the window system with their times, as the user's do; the second after the first
+// attempt has ended.
+void tst_SerialDial::doubleClickOnCancelDialsNoMore()
+{
+    QFETCH(int, pause);
+    QFETCH(bool, dialsAgain);
+    ScriptedModem modem;
+    ModemRig rig(modem.devicePath());
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QWindow *window = rig.window->windowHandle();
+    QPushButton *cancel = rig.form().CancelButton;
+    const QPoint at = cancel->mapTo(rig.window.get(), cancel->rect().center());
+    // Where Cancel is clicked, Dial stands while no dial runs.
+    QCOMPARE(rig.window->childAt(at), rig.form().DialButton);
+
+    static int windowSystemTime = 1000000; // in milliseconds, on from one row to the next
+    windowSystemTime += 100000;
+    const int pressedAt = windowSystemTime;
+    const auto press = [&](int timestamp) {
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, {}, timestamp);
+    };
+    const auto release = [&](int timestamp) {
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, {}, timestamp);
+    };
+    modem.whenReceived(";\r", {}, [&] {
+        QTimer::singleShot(0, cancel, [&] {
+            press(pressedAt);
+            release(pressedAt + 60);
+        });
+    });
+    // Should the second click dial, its attempt is cancelled as soon as it is sent.
+    modem.whenReceived("ATH\rATDT", {}, [&rig] { rig.clickCancelSoon(); });
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234")));
+    QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
+    press(pressedAt + 60 + pause);
+    release(pressedAt + 60 + pause + 60);
+    QTRY_VERIFY(!rig.dialer().dialing());
+
+    const QByteArray once = "ATDT555-1234;\r++++++ATH\r";
+    QCOMPARE(modem.received(), dialsAgain ? once + once : once);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    checkIdle(rig, QStringLiteral("555-1234"));
+    rig.window->hide();
+}
+
 void tst_SerialDial::answerCollectedAcrossPieces_data()
 {
     QTest::addColumn<QByteArrayList>("pieces");
@@ -152,6 +221,66 @@ void tst_SerialDial::answerCollectedAcrossPieces()
                                         : QByteArray("ATDT555-1234;\r++++++ATH\r"));
 }
 
+void tst_SerialDial::refusalEndsTheAttempt_data()
+{
+    // An empty message: not recognised, so only a cancel ends the wait.
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ERROR") << QByteArrayList{"\r\nERROR\r\n"} << "The modem answered ERROR.";
+    QTest::newRow("BUSY") << QByteArrayList{"\r\nBUSY\r\n"} << "The modem answered BUSY.";
+    QTest::newRow("NO DIALTONE") << QByteArrayList{"\r\nNO DIALTONE\r\n"}
+                                 << "The modem answered NO DIALTONE.";
+    QTest::newRow("NO CARRIER") << QByteArrayList{"\r\nNO CARRIER\r\n"}
+                                << "The modem answered NO CARRIER.";
+    QTest::newRow("NO ANSWER") << QByteArrayList{"\r\nNO ANSWER\r\n"}
+                               << "The modem answered NO ANSWER.";
+    QTest::newRow("after the echo, split across reads")
+        << QByteArrayList{"ATDT555-1234;\r", "\r\nNO CA", "RR", "IER\r\n"}
+        << "The modem answered NO CARRIER.";
+    QTest::newRow("lower case") << QByteArrayList{"\r\nbusy\r\n"} << QString();
+    QTest::newRow("lower case, split") << QByteArrayList{"\r\nno car", "rier\r\n"} << QString();
+}
+
+void tst_SerialDial::refusalEndsTheAttempt()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QString, message);
+    const bool refused = !message.isEmpty();
+    ScriptedModem modem;
+    ModemRig rig(modem.devicePath());
+    modem.whenReceived(";\r", pieces, [&] {
+        if (!refused)
+            cancelOnceDelivered(rig, modem);
+    });
+    // By the time the message is read, the modem is hung up and the window restored.
+    QByteArray sentBeforeMessage;
+    bool idleBeforeMessage = false;
+    rig.dialogs.whileShowing = [&] {
+        sentBeforeMessage = modem.received();
+        idleBeforeMessage = !rig.dialer().dialing() && !rig.serial.isOpen() &&
+                            rig.form().Text5->text() == QStringLiteral("555-1234") &&
+                            !rig.form().DialButton->isHidden() &&
+                            rig.form().CancelButton->isHidden();
+    };
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234")));
+    QVERIFY(modem.delivered());
+    checkIdle(rig, QStringLiteral("555-1234"));
+    QCOMPARE(rig.beeper.count, 0);
+    if (refused) {
+        QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\r"));
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
+        QCOMPARE(rig.dialogs.shown.first().style, 0);
+        QCOMPARE(rig.dialogs.shown.first().title, QStringLiteral("ZANTORIN"));
+        QCOMPARE(sentBeforeMessage, QByteArray("ATDT555-1234;\rATH\r"));
+        QVERIFY(idleBeforeMessage);
+    } else {
+        QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
+        QVERIFY(rig.dialogs.shown.isEmpty());
+    }
+    QCOMPARE(rig.dialer().CancelFlag, false);
+}
+
 void tst_SerialDial::earlierInputIsDiscarded()
 {
     ScriptedModem modem;
@@ -163,6 +292,33 @@ void tst_SerialDial::earlierInputIsDiscarded()
     QVERIFY(rig.dial(QStringLiteral("555-1234")));
     QVERIFY(rig.dialogs.shown.isEmpty());
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
+}
+
+// Nothing reads the port while the pick-up message is open: the flood must wait in the
+// terminal, not in the program, and the next dial still hears the modem's OK after it.
+void tst_SerialDial::floodWhileTheBoxIsOpenIsNotKept()
+{
+    constexpr qint64 floodSize = 100 * 1024 * 1024;
+    constexpr qint64 allowedGrowth = 2 * 1024 * 1024;
+    ScriptedModem modem;
+    ModemRig rig(modem.devicePath());
+    modem.whenReceived(";\r", {"\r\nOK\r\n"});
+    MessageFlood flood;
+    flood.arrange(rig.dialogs, modem, floodSize, allowedGrowth, {"\r\nOK\r\n"});
+
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 60000));
+    QVERIFY2(flood.taken < allowedGrowth, qPrintable(QString::number(flood.taken)));
+    QVERIFY(flood.heldUp);
+    QVERIFY2(flood.residentGrowth >= 0 && flood.residentGrowth < allowedGrowth,
+             qPrintable(QStringLiteral("resident size grew by %1 bytes while the terminal took %2")
+                            .arg(flood.residentGrowth)
+                            .arg(flood.taken)));
+
+    // The rest of the flood comes in during the next dial, and then the modem's OK.
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 100000));
+    QCOMPARE(modem.flooded(), floodSize);
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList({pickUpText, pickUpText}));
+    QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\rATDT555-1234;\rATH\r"));
 }
 
 void tst_SerialDial::portFailureLeavesStopwatchAlone_data()

@@ -1,23 +1,32 @@
 /*
- * SIGTERM and SIGINT end the program as a program end without the quit
- * question, and write nothing: in-process against the installed handler,
- * and for the real program started as a child and signalled by its pid, on
- * a session bus of the test's own, as on a desktop.
+ * SIGTERM, SIGINT and SIGHUP end the program as a program end without the
+ * quit question, and write nothing: in-process against the installed
+ * handler, and for the real program started as a child and signalled by its
+ * pid, on a session bus of the test's own, as on a desktop: idle, and in the
+ * middle of a dial on a scripted modem (pressed with a real click on a
+ * private X server), which it hangs up.
  */
 #include "LeftoverWindows.h"
 #include "PrivateBus.h"
+#include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
+#include "ScriptedModem.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
+#include "shell/MainForm.h"
 #include "shell/platform/TerminationSignals.h"
 
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -42,6 +51,38 @@ bool catches(qint64 pid, int signalNumber)
     return false;
 }
 
+// xdotool's output for the arguments, run against the given X server; nothing when it fails.
+std::optional<QByteArray> xdotool(const PrivateXServer &x, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(x.environmentFor(QProcessEnvironment::systemEnvironment()));
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return std::nullopt;
+    return tool.readAllStandardOutput();
+}
+
+// Where the main window's Dial button is, from its window's top-left corner: the form's
+// own layout, below a menu bar that takes what the window has above the form.
+QPoint dialButtonInWindow(int windowHeight)
+{
+    QMainWindow window;
+    MainForm form;
+    form.setupUi(&window);
+    const QPoint centre = form.DialButton->mapTo(form.central, form.DialButton->rect().center());
+    return {centre.x(), windowHeight - form.central->minimumHeight() + centre.y()};
+}
+
+// The signals that end the program without the question.
+void addSignalRows()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP, the terminal gone") << SIGHUP;
+}
+
 void seedSavedRun(SettingsStore &store)
 {
     store.write("Zantorin", "Startup", "LastAlarm", "07:30 PM");
@@ -60,15 +101,16 @@ private slots:
     void signalEndsWithoutWriting_data();
     void signalEndsWithoutWriting();
     void signalWhileTheQuestionWaits();
+    void hangUpIgnoredAtStartStaysIgnored();
     void realProgramEndsOnSignal_data();
     void realProgramEndsOnSignal();
+    void realProgramHangsUpWhenSignalledWhileDialing_data();
+    void realProgramHangsUpWhenSignalledWhileDialing();
 };
 
 void tst_Termination::signalEndsWithoutWriting_data()
 {
-    QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
+    addSignalRows();
 }
 
 void tst_Termination::signalEndsWithoutWriting()
@@ -114,11 +156,32 @@ void tst_Termination::signalWhileTheQuestionWaits()
     QCOMPARE(fileContents(iniPath), before);
 }
 
+// Started under nohup, the program is meant to outlive its terminal.
+void tst_Termination::hangUpIgnoredAtStartStaysIgnored()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous = {};
+    QCOMPARE(::sigaction(SIGHUP, &ignore, &previous), 0);
+    {
+        TestRig rig;
+        TerminationSignals signalsSeen;
+        connect(&signalsSeen, &TerminationSignals::received, rig.window.get(),
+                &Zantorin::endProgram);
+        ::raise(SIGHUP);
+        QCoreApplication::processEvents();
+        QVERIFY(!rig.window->ended());
+        QCOMPARE(rig.events.ends, 0);
+    }
+    struct sigaction after = {};
+    ::sigaction(SIGHUP, &previous, &after);
+    QVERIFY(after.sa_handler == SIG_IGN);
+}
+
 void tst_Termination::realProgramEndsOnSignal_data()
 {
-    QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
+    addSignalRows();
 }
 
 void tst_Termination::realProgramEndsOnSignal()
@@ -156,6 +219,76 @@ void tst_Termination::realProgramEndsOnSignal()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(fileContents(iniPath), saved);
+    QVERIFY(!QFile::exists(home.filePath("Phone.dat")));
+}
+
+void tst_Termination::realProgramHangsUpWhenSignalledWhileDialing_data()
+{
+    addSignalRows();
+}
+
+void tst_Termination::realProgramHangsUpWhenSignalledWhileDialing()
+{
+    QFETCH(int, signalNumber);
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("Xvfb is not installed (scripts/deps.sh build installs it)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed (scripts/deps.sh build installs it)");
+    PrivateXServer x;
+    QVERIFY(x.start());
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    ScriptedModem modem;
+    QVERIFY(modem.isReady());
+
+    QTemporaryDir home;
+    const QProcessEnvironment environment =
+        x.environmentFor(programEnvironment(home.path(), bus.address()));
+    IniSettingsStore store(environment.value("XDG_CONFIG_HOME"));
+    seedSavedRun(store);
+    store.write("Zantorin", "Ports", "COM1", modem.devicePath());
+    const QString iniPath = store.filePath("Zantorin");
+    const QByteArray before = fileContents(iniPath);
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const qint64 pid = program.processId();
+    const auto stop = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+    QVERIFY(QTest::qWaitFor([&] { return catches(pid, signalNumber) && x.shownWindow(); }, 20000));
+
+    const QString window = QString::number(*x.shownWindow());
+    const std::optional<QByteArray> geometry = xdotool(x, {"getwindowgeometry", "--shell", window});
+    QVERIFY(geometry);
+    int height = 0;
+    for (const QByteArray &line : geometry->split('\n')) {
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    QVERIFY(height > 0);
+
+    // The signal comes while the program waits for the modem's answer.
+    bool signalled = false;
+    modem.whenReceived(";\r", {}, [&] { signalled = ::kill(pid_t(pid), signalNumber) == 0; });
+    const QPoint dial = dialButtonInWindow(height);
+    QVERIFY(xdotool(x, {"mousemove", "--window", window, QString::number(dial.x()),
+                        QString::number(dial.y()), "click", "1"}));
+
+    QVERIFY2(QTest::qWaitFor([&] { return signalled; }, 20000),
+             "the click on Dial sent no dial command");
+    QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\r"));
+    QCOMPARE(fileContents(iniPath), before);
     QVERIFY(!QFile::exists(home.filePath("Phone.dat")));
 }
 

@@ -5,6 +5,7 @@
 QtSerialPort::QtSerialPort(const SettingsStore &settings)
     : m_settings(settings)
 {
+    m_port.setReadBufferSize(inBufferSize);
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
                      [this](QSerialPort::SerialPortError error) { onError(error); });
 }

@@ -8,6 +8,12 @@
  * reaches the modem. A device that goes away while open (a USB modem pulled
  * out) closes the port, so it cannot keep waking the event loop; every later
  * operation is then a harmless no-op.
+ *
+ * Receiving keeps at most inBufferSize bytes waiting: while nobody reads (a
+ * message box is open over the dial's wait) the port takes no more, the
+ * device holds or drops the rest, and memory stays flat however much the
+ * modem sends. The first bytes, where the modem's answer is, wait for the
+ * next read.
  */
 #pragma once
 
@@ -20,6 +26,9 @@ class SettingsStore;
 class QtSerialPort : public SerialPort
 {
 public:
+    // The most received bytes the port holds for the dialer to read.
+    static constexpr qint64 inBufferSize = 1024;
+
     explicit QtSerialPort(const SettingsStore &settings);
     ~QtSerialPort() override;
 

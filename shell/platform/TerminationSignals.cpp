@@ -41,6 +41,10 @@ TerminationSignals::TerminationSignals(QObject *parent)
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     ::sigaction(SIGTERM, &action, &m_previousTerm);
     ::sigaction(SIGINT, &action, &m_previousInt);
+    // Whoever started the program with hang-ups ignored wants it to outlive the terminal.
+    ::sigaction(SIGHUP, nullptr, &m_previousHup);
+    if (m_previousHup.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
@@ -51,6 +55,7 @@ TerminationSignals::~TerminationSignals()
     m_notifier = nullptr;
     ::sigaction(SIGTERM, &m_previousTerm, nullptr);
     ::sigaction(SIGINT, &m_previousInt, nullptr);
+    ::sigaction(SIGHUP, &m_previousHup, nullptr);
     writeFd = -1;
     ::close(m_writeFd);
     ::close(m_readFd);

@@ -4,13 +4,22 @@
 #include <QPushButton>
 #include <QTimer>
 
-ModemRig::ModemRig(const QString &device)
+ModemRig::ModemRig(const QString &device, Boxes boxes)
     : settings(configDir.path())
     , serial(settings)
-    , services{dialogs, settings, clock, beeper, events, serial, help, notifier, files}
+    , services{boxes == Boxes::OnScreen ? static_cast<DialogService &>(screenDialogs) : dialogs,
+               settings,
+               clock,
+               beeper,
+               events,
+               serial,
+               help,
+               notifier,
+               files}
 {
     pointComm1At(device);
     window = std::make_unique<Zantorin>(services, listDir.path());
+    screenDialogs.setParentWidget(window.get());
     window->Timer1().stop();
 }
 

@@ -3,7 +3,8 @@
  * the real event loop, with fakes for everything else (the clock, the
  * dialogs, the beep) and a settings store in a temporary directory whose
  * Ports/COM1 names the device under test: a ScriptedModem's terminal or a
- * software modem's device.
+ * software modem's device. Asked for, its message boxes are the program's
+ * own, on screen, to be answered with clicks.
  */
 #pragma once
 
@@ -16,6 +17,7 @@
 
 #include "shell/Zantorin.h"
 #include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
 #include "shell/platform/QtSerialPort.h"
 
@@ -26,7 +28,9 @@
 class ModemRig
 {
 public:
-    explicit ModemRig(const QString &device);
+    enum class Boxes { Scripted, OnScreen };
+
+    explicit ModemRig(const QString &device, Boxes boxes = Boxes::Scripted);
 
     // Writes Ports/COM1, as a user does in the settings file.
     void pointComm1At(const QString &device);
@@ -44,6 +48,7 @@ public:
     QTemporaryDir listDir; // where the phone list lives
     FakeClock clock;
     FakeDialogs dialogs;
+    QtDialogService screenDialogs;
     FakeBeeper beeper;
     QtEventLoop events;
     FakeHelpViewer help;

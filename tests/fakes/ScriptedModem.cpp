@@ -1,7 +1,9 @@
 #include "ScriptedModem.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 ScriptedModem::ScriptedModem()
 {
@@ -35,6 +38,10 @@ ScriptedModem::ScriptedModem()
 
     m_pace.setInterval(1);
     connect(&m_pace, &QTimer::timeout, this, [this] { sendNextPiece(); });
+
+    m_floodNotifier = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
+    m_floodNotifier->setEnabled(false);
+    connect(m_floodNotifier, &QSocketNotifier::activated, this, [this] { writeFlood(); });
 }
 
 ScriptedModem::~ScriptedModem()
@@ -49,6 +56,12 @@ void ScriptedModem::whenReceived(const QByteArray &trigger, const QByteArrayList
     runRules();
 }
 
+void ScriptedModem::wheneverReceived(const QByteArray &trigger, const QByteArrayList &pieces,
+                                     const std::function<void()> &action)
+{
+    m_rules.append({trigger, pieces, action, false, true, m_received.size()});
+}
+
 void ScriptedModem::send(const QByteArrayList &pieces)
 {
     m_queue.append(pieces);
@@ -60,10 +73,62 @@ bool ScriptedModem::delivered() const
     return m_queue.isEmpty() && !waitingForPort();
 }
 
+void ScriptedModem::flood(qint64 size, const QByteArrayList &after)
+{
+    m_floodLeft += size;
+    m_afterFlood.append(after);
+    writeFlood();
+}
+
+bool ScriptedModem::floodHeldUp()
+{
+    if (!terminalFull())
+        return false;
+    // A port that reads takes some of it at the next turns, and the flood goes on.
+    const qint64 taken = m_flooded;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return terminalFull() && m_flooded == taken;
+}
+
+bool ScriptedModem::terminalFull() const
+{
+    if (m_master < 0 || m_floodLeft == 0 || !m_floodRefused)
+        return false;
+    pollfd terminal{m_master, POLLOUT, 0};
+    return ::poll(&terminal, 1, 0) == 0;
+}
+
+void ScriptedModem::writeFlood()
+{
+    static const QByteArray noise(64 * 1024, '\x7f');
+    while (m_master >= 0 && m_floodLeft > 0) {
+        const size_t size = size_t(std::min<qint64>(m_floodLeft, noise.size()));
+        const ssize_t n = ::write(m_master, noise.constData(), size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_floodRefused = true;
+            m_floodNotifier->setEnabled(true);
+            return;
+        }
+        m_floodRefused = false;
+        m_floodLeft -= n;
+        m_flooded += n;
+    }
+    if (m_floodNotifier)
+        m_floodNotifier->setEnabled(false);
+    if (m_master >= 0 && !m_afterFlood.isEmpty())
+        send(std::exchange(m_afterFlood, {}));
+}
+
 void ScriptedModem::vanish()
 {
     delete m_notifier;
     m_notifier = nullptr;
+    delete m_floodNotifier;
+    m_floodNotifier = nullptr;
+    m_floodLeft = 0;
     m_pace.stop();
     m_queue.clear();
     if (m_master >= 0)
@@ -102,13 +167,23 @@ void ScriptedModem::readFromProgram()
 void ScriptedModem::runRules()
 {
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
-        if (m_rules[i].fired || !m_received.contains(m_rules[i].trigger))
+        Rule &rule = m_rules[i];
+        if (rule.fired)
             continue;
-        m_rules[i].fired = true;
-        const Rule rule = m_rules[i];
-        send(rule.pieces);
-        if (rule.action)
-            rule.action();
+        const qsizetype at = m_received.indexOf(rule.trigger, rule.from);
+        if (at < 0)
+            continue;
+        if (rule.repeats)
+            rule.from = at + rule.trigger.size();
+        else
+            rule.fired = true;
+        // The action may add rules, which moves the list.
+        const Rule fired = rule;
+        send(fired.pieces);
+        if (fired.action)
+            fired.action();
+        if (fired.repeats)
+            --i; // the trigger may have arrived more than once
     }
 }
 

@@ -36,10 +36,21 @@ public:
     // Once the bytes received so far contain trigger: sends the pieces, then runs the action.
     void whenReceived(const QByteArray &trigger, const QByteArrayList &pieces,
                       const std::function<void()> &action = {});
+    // The same, each time the trigger arrives anew (the bytes before now do not count).
+    void wheneverReceived(const QByteArray &trigger, const QByteArrayList &pieces,
+                          const std::function<void()> &action = {});
     // Sends the pieces now, one after another.
     void send(const QByteArrayList &pieces);
     // True when every piece has been sent and taken by the port.
     bool delivered() const;
+    // Streams size bytes of noise (no letters, so no answer in it) as fast as the terminal
+    // takes them, then sends the pieces. What the terminal refuses waits for the port.
+    void flood(qint64 size, const QByteArrayList &after = {});
+    // How much of the flood the terminal has taken so far.
+    qint64 flooded() const { return m_flooded; }
+    // True when the flood is under way and the terminal has taken all it can hold, and
+    // still does after the event loop has turned twice: the port has stopped reading.
+    bool floodHeldUp();
     // The device disappears: the far side of the terminal is gone.
     void vanish();
     // The terminal is hung up under every program that has it open, as the
@@ -56,9 +67,13 @@ private:
         QByteArrayList pieces;
         std::function<void()> action;
         bool fired = false;
+        bool repeats = false;
+        qsizetype from = 0; // where the search for the next arrival begins
     };
 
     void readFromProgram();
+    void writeFlood();
+    bool terminalFull() const;
     void runRules();
     void sendNextPiece();
     bool waitingForPort() const;
@@ -71,4 +86,9 @@ private:
     QList<Rule> m_rules;
     QByteArrayList m_queue;
     QTimer m_pace;
+    QSocketNotifier *m_floodNotifier = nullptr;
+    qint64 m_floodLeft = 0;
+    qint64 m_flooded = 0;
+    bool m_floodRefused = false;
+    QByteArrayList m_afterFlood;
 };
