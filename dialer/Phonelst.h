@@ -27,7 +27,6 @@
 
 QT_BEGIN_NAMESPACE
 class QLineEdit;
-class QListWidget;
 QT_END_NAMESPACE
 
 class DialogService;

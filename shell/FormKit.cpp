@@ -2,13 +2,13 @@
 
 #include "shell/FixedColours.h"
 #include "shell/LineControl.h"
+#include "shell/ListControl.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -127,16 +127,14 @@ QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, cons
     return check;
 }
 
-QListWidget *addList(QWidget *parent, const char *name, const QRect &rect,
+ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
                      const char *accessibleName)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new ListControl(parent);
     list->setObjectName(QLatin1String(name));
     if (accessibleName)
         list->setAccessibleName(QString::fromLatin1(accessibleName));
     list->setGeometry(rect);
-    list->setSortingEnabled(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFocusPolicy(Qt::StrongFocus);
     return list;
 }

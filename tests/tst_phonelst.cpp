@@ -9,12 +9,12 @@
 #include "dialer/Phonelst.h"
 #include "dialer/PhonelstOpener.h"
 #include "shell/LineControl.h"
+#include "shell/ListControl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -46,23 +46,24 @@ const QList<std::pair<QString, QString>> fiveEntries = {{"Amy", "555-0001"},
                                                         {"Dan", "555-0004"},
                                                         {"Eve", "555-0005"}};
 
-void clickLine(QListWidget *list, int line)
+void clickLine(QAbstractItemView *list, int line)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(line)).center());
+                      list->visualRect(list->model()->index(line, 0)).center());
 }
 
-int selectedLine(const QListWidget *list)
+int selectedLine(const QAbstractItemView *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-QStringList lines(const QListWidget *list)
+// The lines as the list shows them.
+QStringList lines(const QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
 
@@ -228,8 +229,7 @@ void tst_Phonelst::controls()
         QCOMPARE(label->font().weight(), QFont::Normal);
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         QCOMPARE(button->text(), caption);
-    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
-        QVERIFY(!list->isSortingEnabled());
+    } else if (auto *list = qobject_cast<ListControl *>(widget)) {
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     }
 }
@@ -377,8 +377,8 @@ void tst_Phonelst::selectionIsMirrored()
     writeList(records(fiveEntries));
     Phonelst *window = open();
     QVERIFY(window);
-    auto *source = window->findChild<QListWidget *>(from);
-    auto *mirror = window->findChild<QListWidget *>(to);
+    auto *source = window->findChild<ListControl *>(from);
+    auto *mirror = window->findChild<ListControl *>(to);
 
     clickLine(source, 3);
     QCOMPARE(selectedLine(source), 3);
@@ -388,7 +388,7 @@ void tst_Phonelst::selectionIsMirrored()
     QCOMPARE(selectedLine(source), 2);
     QCOMPARE(selectedLine(mirror), 2);
     // Clicking the line already selected changes nothing.
-    QSignalSpy changes(mirror, &QListWidget::itemSelectionChanged);
+    QSignalSpy changes(mirror, &ListControl::itemSelectionChanged);
     clickLine(source, 2);
     QCOMPARE(changes.size(), 0);
 }
@@ -399,7 +399,7 @@ void tst_Phonelst::fourthLineIsDeletedAsRecordFour()
     Phonelst *window = open();
     QVERIFY(window);
     clickLine(window->form().List2, 3);
-    QCOMPARE(window->form().List1->selectedItems().first()->text(), padded("Dan"));
+    QCOMPARE(window->form().List1->selectedText(), padded("Dan"));
     window->form().Command5->click();
 
     QList<std::pair<QString, QString>> kept = fiveEntries;
