@@ -71,6 +71,11 @@ void Phonelst::connectHandlers()
 void Phonelst::Form_Initialize()
 {
     load();
+    // The window is shown right after it is created; that activation finds the lists just
+    // loaded, and the file is read once.
+    m_justLoaded = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_justLoaded = false; }, Qt::QueuedConnection);
 }
 
 void Phonelst::Form_Activate()
@@ -84,7 +89,8 @@ void Phonelst::showEvent(QShowEvent *event)
     // Un-minimizing is a spontaneous show; whether it activates is the focus's business.
     if (!event->spontaneous()) {
         m_activation.shown();
-        Form_Activate();
+        if (!std::exchange(m_justLoaded, false))
+            Form_Activate();
     }
 }
 

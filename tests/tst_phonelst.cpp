@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +68,50 @@ QStringList lines(const QAbstractItemView *list)
         texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
+
+// Counts the openings of one file in a folder, which is how often the window reads the list.
+// The folder is watched, not the file, since a delete puts a new file in the old one's place;
+// closings are watched too, since the kernel merges events that repeat one another.
+class OpenCounter
+{
+public:
+    OpenCounter(const QString &folder, const QString &name)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , m_name(QFile::encodeName(name))
+    {
+        if (m_fd >= 0 &&
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE) < 0)
+            m_fd = -1;
+    }
+    ~OpenCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenCounter(const OpenCounter &) = delete;
+    OpenCounter &operator=(const OpenCounter &) = delete;
+
+    bool isWatching() const { return m_fd >= 0; }
+    // The openings since the last call.
+    int take()
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if ((event->mask & IN_OPEN) && event->len > 0 && m_name == event->name)
+                    ++opens;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opens;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
 
 // What the platform tells the program when the user turns to another application and back:
 // the focus leaves every window of the program, then returns to the one it left.
@@ -131,6 +177,7 @@ private slots:
     void otherApplicationKeepsSelection_data();
     void otherApplicationKeepsSelection();
     void oneWindowAtATime();
+    void listIsReadOncePerActivation();
     void unopenableFileSaysSoOnce();
     void longerListThanRecordNumbersReach();
     void messageNamesFolderAsItIs();
@@ -798,6 +845,38 @@ void tst_Phonelst::oneWindowAtATime()
     QVERIFY(second);
     QVERIFY(QTest::qWaitForWindowActive(second));
     QCOMPARE(second->form().List1->count(), 2);
+}
+
+// Opened from the menu, as a click does: the menu closing hands the focus back to the main
+// window for a moment before the new window takes it. One reading for the opening, one for
+// each return from the main window, one for each change.
+void tst_Phonelst::listIsReadOncePerActivation()
+{
+    writeList(records(fiveEntries));
+    OpenCounter opens(folder(), PhoneFile::fileName());
+    QVERIFY(opens.isWatching());
+    m_rig->window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
+    m_rig->form().plist->trigger();
+    emit qGuiApp->focusWindowChanged(m_rig->window->windowHandle());
+    Phonelst *window = m_rig->window->phoneList().window();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    QCOMPARE(opens.take(), 1);
+    QCOMPARE(lines(window->form().List1).size(), 5);
+
+    m_rig->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(opens.take(), 1);
+
+    // A delete writes the new list beside the old one and reads it back.
+    clickLine(window->form().List1, 0);
+    window->form().Command5->click();
+    QCOMPARE(lines(window->form().List1).size(), 4);
+    QCOMPARE(opens.take(), 1);
 }
 
 void tst_Phonelst::unopenableFileSaysSoOnce()
