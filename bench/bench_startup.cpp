@@ -7,6 +7,8 @@
  * by its pid. A round is ZANTORIN_STARTUP_RUNS starts of each (21 unless set),
  * floor and program alternating so that both see the same machine; there are
  * ZANTORIN_STARTUP_ROUNDS rounds (3 unless set). CI runs a short sample.
+ * ZANTORIN_STARTUP_FLOOR and ZANTORIN_STARTUP_PROGRAM name other programs to
+ * compare, such as two builds of the program, to see what one change saves.
  *
  * Each round reports the medians and the program's ratio to the floor, with
  * the load average at its start: the ratio is what counts, not the times.
@@ -40,6 +42,12 @@
 extern char **environ;
 
 namespace {
+
+QByteArray programKnob(const char *name, const char *fallback)
+{
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? QByteArray(fallback) : value;
+}
 
 int knob(const char *name, int fallback)
 {
@@ -255,23 +263,25 @@ std::vector<Round> rounds;
 void BM_StartupAgainstFloor(benchmark::State &state)
 {
     const int runs = knob("ZANTORIN_STARTUP_RUNS", 21);
+    const QByteArray floorProgram = programKnob("ZANTORIN_STARTUP_FLOOR", ZANTORIN_FLOOR);
+    const QByteArray program = programKnob("ZANTORIN_STARTUP_PROGRAM", ZANTORIN_PROGRAM);
     for (auto _ : state) {
         Round round;
         round.load = loadAverage();
         std::vector<double> floorMs, programMs, floorKiB, programKiB;
         for (int i = 0; i < runs; ++i) {
-            const Start floor = runner->run(ZANTORIN_FLOOR);
-            const Start program = runner->run(ZANTORIN_PROGRAM);
-            for (const Start *start : {&floor, &program}) {
+            const Start floor = runner->run(floorProgram.constData());
+            const Start measured = runner->run(program.constData());
+            for (const Start *start : {&floor, &measured}) {
                 if (!start->error.empty()) {
                     state.SkipWithError(start->error.c_str());
                     return;
                 }
             }
             floorMs.push_back(floor.mapMs);
-            programMs.push_back(program.mapMs);
+            programMs.push_back(measured.mapMs);
             floorKiB.push_back(floor.rssKiB);
-            programKiB.push_back(program.rssKiB);
+            programKiB.push_back(measured.rssKiB);
         }
         round.floorMs = median(floorMs);
         round.programMs = median(programMs);
