@@ -18,11 +18,11 @@
 #include "shell/platform/DBusApplicationBus.h"
 #include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/LazySerialPort.h"
 #include "shell/platform/PosixFileSystem.h"
 #include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
 #include "shell/platform/QtHelpViewer.h"
-#include "shell/platform/QtSerialPort.h"
 #include "shell/platform/QtSystemClock.h"
 #include "shell/platform/QtWindowRaiser.h"
 #include "shell/platform/TerminationSignals.h"
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     QtSystemClock clock;
     CanberraBeeper beeper;
     QtEventLoop events;
-    QtSerialPort serial(settings);
+    LazySerialPort serial(settings);
     QtHelpViewer help;
     DBusNotifier notifier;
     PosixFileSystem files;
