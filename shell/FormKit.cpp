@@ -25,16 +25,20 @@ QRect twips(int left, int top, int width, int height)
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 
+// Looked up once: every control asks, and the list of installed families is long.
 QString sansFamily()
 {
-    static const QStringList preferred = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
-                                          "Liberation Sans", "Nimbus Sans",          "DejaVu Sans"};
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : preferred) {
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return family;
-    }
-    return QStringLiteral("MS Sans Serif");
+    static const QString family = [] {
+        const QStringList preferred = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
+                                       "Liberation Sans", "Nimbus Sans",          "DejaVu Sans"};
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &candidate : preferred) {
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        }
+        return QStringLiteral("MS Sans Serif");
+    }();
+    return family;
 }
 
 QFont sansFont(qreal points, bool bold, bool underline)

@@ -94,6 +94,7 @@ private slots:
     // First: no other test may have played a bell before it.
     void soundLibraryLoadsAtTheFirstBell();
     void missingSoundLibraryRingsTheBellInstead();
+    void workerStartsAtTheFirstBeep();
     void stuckServerBlocksNeitherCallerNorLaterBeeps();
     void everyCallIsPlayed_data();
     void everyCallIsPlayed();
@@ -131,6 +132,29 @@ void tst_Beeper::missingSoundLibraryRingsTheBellInstead()
     beeper.beep();
     fallbacks.rung.acquire();
     QCOMPARE(fallbacks.count.load(), 1);
+}
+
+namespace {
+
+qsizetype threadsOfThisProcess()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+} // namespace
+
+// A program that never beeps never starts the thread that plays the beeps.
+void tst_Beeper::workerStartsAtTheFirstBeep()
+{
+    const qsizetype before = threadsOfThisProcess();
+    Fallbacks fallbacks;
+    CanberraBeeper beeper(std::make_unique<DeadSound>(), fallbacks.bell());
+    QCOMPARE(threadsOfThisProcess(), before);
+    beeper.beep();
+    fallbacks.rung.acquire();
+    QCOMPARE(threadsOfThisProcess(), before + 1);
 }
 
 void tst_Beeper::stuckServerBlocksNeitherCallerNorLaterBeeps()
