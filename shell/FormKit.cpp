@@ -114,7 +114,10 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
                     const char *accessibleName)
 {
-    auto *field = new QLineEdit(QString::fromLatin1(text), parent);
+    // The text goes in once the field has taken its font from the form: a text given to the
+    // constructor is first shaped, glyph by glyph, in the application's default face.
+    auto *field = new QLineEdit(parent);
+    field->setText(QString::fromLatin1(text));
     field->setObjectName(QLatin1String(name));
     field->setGeometry(rect);
     if (accessibleName)
