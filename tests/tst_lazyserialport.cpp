@@ -56,7 +56,7 @@ void tst_LazySerialPort::moduleLoadsAtTheFirstOpening()
         QSKIP("no pseudo-terminal");
     QVERIFY(m_settings->write(QStringLiteral("Zantorin"), QStringLiteral("Ports"),
                               QStringLiteral("COM1"), modem.devicePath()));
-    // Where the program itself looks, beside it in the build tree.
+    // Where the program itself looks, in its build tree.
     const QString programDir = QFileInfo(QStringLiteral(ZANTORIN_PROGRAM)).absolutePath();
     LazySerialPort port(*m_settings, LazySerialPort::modulePaths(programDir));
     QVERIFY(!port.isOpen());

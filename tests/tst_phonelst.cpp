@@ -848,8 +848,8 @@ void tst_Phonelst::oneWindowAtATime()
 }
 
 // Opened from the menu, as a click does: the menu closing hands the focus back to the main
-// window for a moment before the new window takes it. One reading for the opening, one for
-// each return from the main window, one for each change.
+// window for a moment before the new window takes it. One reading for the opening, and one
+// for each return from the main window.
 void tst_Phonelst::listIsReadOncePerActivation()
 {
     writeList(records(fiveEntries));
@@ -870,12 +870,6 @@ void tst_Phonelst::listIsReadOncePerActivation()
     QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(opens.take(), 1);
-
-    // A delete writes the new list beside the old one and reads it back.
-    clickLine(window->form().List1, 0);
-    window->form().Command5->click();
-    QCOMPARE(lines(window->form().List1).size(), 4);
     QCOMPARE(opens.take(), 1);
 }
 

@@ -25,8 +25,7 @@ QStringList LazySerialPort::modulePaths(const QString &programDir)
 {
     return {QDir::cleanPath(programDir + QStringLiteral("/../") +
                             QStringLiteral(ZANTORIN_MODULE_LIBDIR) + QStringLiteral("/zantorin/") +
-                            moduleFileName),
-            QDir(programDir).filePath(moduleFileName)};
+                            moduleFileName)};
 }
 
 QStringList LazySerialPort::programModulePaths()

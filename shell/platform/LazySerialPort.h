@@ -20,8 +20,8 @@ class SettingsStore;
 class LazySerialPort : public SerialPort
 {
 public:
-    // The module is looked for in the paths given, first found first; the program's own
-    // are beside it as installed, then beside it in its build tree.
+    // The module is looked for in the paths given, first found first; the program's own is
+    // under the library folder beside its bin folder, as installed and in its build tree.
     explicit LazySerialPort(const SettingsStore &settings,
                             const QStringList &modulePaths = programModulePaths());
     ~LazySerialPort() override;
