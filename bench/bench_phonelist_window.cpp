@@ -12,6 +12,7 @@
  * accessibility bridge on; the "bridge" counter says whether it was. Started
  * with QT_LINUX_ACCESSIBILITY_ALWAYS_ON set, it runs only once, where it is.
  */
+#include "PhoneLists.h"
 #include "ScreenReaderSession.h"
 #include "TestRig.h"
 
@@ -40,23 +41,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray listOf(qint64 count)
-{
-    QByteArray bytes;
-    bytes.reserve(count * PhoneRecord::recordLength);
-    for (qint64 i = 1; i <= count; ++i)
-        bytes += PhoneRecord::encode(QStringLiteral("Name %1").arg(i),
-                                     QStringLiteral("(555) %1").arg(i, 7, 10, QLatin1Char('0')));
-    return bytes;
-}
-
-bool writeList(const QByteArray &bytes)
-{
-    QFile file(PhoneFile::fileName());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 // Runs the event loop until it has nothing more to do: posted events, timers due now,
 // layouts and repaints.
@@ -112,7 +96,7 @@ struct Fixture
     explicit Fixture(benchmark::State &state, qint64 records)
         : bytes(listOf(records))
     {
-        if (!writeList(bytes)) {
+        if (!writeList(PhoneFile::fileName(), bytes)) {
             state.SkipWithError("cannot write the list");
             return;
         }
@@ -121,6 +105,15 @@ struct Fixture
         rig.window->activateWindow();
         if (!waitUntilShown(rig.window.get()))
             state.SkipWithError("the main window was not shown");
+    }
+
+    // Skips the benchmark when the window does not come up.
+    Phonelst *openOrSkip(benchmark::State &state)
+    {
+        Phonelst *window = open();
+        if (!window)
+            state.SkipWithError("the phone list was not shown");
+        return window;
     }
 
     Phonelst *open()
@@ -141,7 +134,7 @@ struct Fixture
     // The file as it was, loaded again into the window.
     void restore(Phonelst *window)
     {
-        writeList(bytes);
+        writeList(PhoneFile::fileName(), bytes);
         window->Form_Activate();
         settle();
     }
@@ -202,11 +195,9 @@ bool selectFirstLine(Phonelst *window)
 void BM_SelectLastLine(benchmark::State &state)
 {
     Fixture f(state, state.range(0));
-    Phonelst *window = f.open();
-    if (!window) {
-        state.SkipWithError("the phone list was not shown");
+    Phonelst *window = f.openOrSkip(state);
+    if (!window)
         return;
-    }
     for (auto _ : state) {
         const bool selected = selectLastLine(window);
         state.PauseTiming();
@@ -222,11 +213,9 @@ void BM_SelectLastLine(benchmark::State &state)
 void BM_DeleteLastLine(benchmark::State &state)
 {
     Fixture f(state, state.range(0));
-    Phonelst *window = f.open();
-    if (!window) {
-        state.SkipWithError("the phone list was not shown");
+    Phonelst *window = f.openOrSkip(state);
+    if (!window)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         // Selected as a click would, which the numbers follow.
@@ -256,11 +245,9 @@ void BM_DeleteLastLine(benchmark::State &state)
 void BM_AddRecord(benchmark::State &state)
 {
     Fixture f(state, state.range(0) - 1);
-    Phonelst *window = f.open();
-    if (!window) {
-        state.SkipWithError("the phone list was not shown");
+    Phonelst *window = f.openOrSkip(state);
+    if (!window)
         return;
-    }
     for (auto _ : state) {
         f.rig.dialogs.inputAnswers = {QStringLiteral("New Name"), QStringLiteral("555-9999")};
         window->form().Command4->click();

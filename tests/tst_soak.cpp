@@ -8,6 +8,7 @@
  * the 48 hours that passed, and the heap holds no more than it did after the
  * first hour.
  */
+#include "NewYorkTime.h"
 #include "TestRig.h"
 
 #include "shell/ClickLabel.h"
@@ -23,7 +24,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <ctime>
+#include <cstddef>
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,7 +35,8 @@
 #endif
 #endif
 #ifdef ZANTORIN_ASAN
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's own count of the bytes handed out; its malloc keeps no mallinfo.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -185,14 +187,7 @@ void tst_Soak::twoDays()
 
 int main(int argc, char *argv[])
 {
-    // Qt and the C library read the zone lazily; setting it first makes the whole process
-    // run on New York time.
-    qputenv("TZ", "America/New_York");
-    tzset();
-    QApplication app(argc, argv);
-    tst_Soak test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runOnNewYorkTime<tst_Soak>(argc, argv);
 }
 
 #include "tst_soak.moc"
