@@ -29,11 +29,13 @@
 #include "shell/services/AppTitle.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QSessionManager>
 
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -65,17 +67,10 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(desktopId());
 
-    // One window per session: a later start leaves its request there and ends.
-    DBusApplicationBus bus;
-    switch (startOrHandOver(bus, commandLine.request)) {
-    case StartDecision::OpenWindow:
-        break;
-    case StartDecision::HandedOver:
-        return 0;
-    case StartDecision::NotAnswered:
-        std::fputs("zantorin: the running window did not answer.\n", stderr);
-        return 1;
-    }
+    // The session bus is reached on a thread of its own while the window is made: its
+    // handshake is most of what the check for a running window below costs. A later start
+    // makes the window as well, and drops it unseen when it hands its request over.
+    std::thread reachBus([] { QDBusConnection::sessionBus(); });
     QApplication::setWindowIcon(appIcon());
 
     QtDialogService dialogs(nullptr);
@@ -93,6 +88,19 @@ int main(int argc, char *argv[])
     // The phone list is kept in the folder the program is started in.
     Zantorin window(services, QDir::currentPath());
     dialogs.setParentWidget(&window);
+
+    // One window per session: a later start leaves its request there and ends.
+    reachBus.join();
+    DBusApplicationBus bus;
+    switch (startOrHandOver(bus, commandLine.request)) {
+    case StartDecision::OpenWindow:
+        break;
+    case StartDecision::HandedOver:
+        return 0;
+    case StartDecision::NotAnswered:
+        std::fputs("zantorin: the running window did not answer.\n", stderr);
+        return 1;
+    }
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
