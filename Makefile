@@ -1,7 +1,8 @@
 # make run    install what building and running need, build, and start the program
 # make test   the same plus the test tools, build, and run every test headless
 # make sanitize   the tests again, built with AddressSanitizer and UBSan
-# make bench  the benchmarks (ZANTORIN_TICKS=15 make bench: a short tick-lag sample)
+# make bench  the benchmarks (ZANTORIN_TICKS=15 make bench: a short tick-lag sample;
+#             ZANTORIN_STARTUP_RUNS=5 ZANTORIN_STARTUP_ROUNDS=1: a short start-up sample)
 # make fuzz   the libFuzzer targets, built with clang, FUZZ_SECONDS (60) each
 # make format apply .clang-format to the sources
 # make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD), checked by lintian

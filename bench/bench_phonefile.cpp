@@ -5,6 +5,8 @@
  * how much longer it takes on the large list than on the small one; a load and a delete read or
  * write every record, an append writes one.
  */
+#include "PhoneLists.h"
+
 #include "dialer/PhoneFile.h"
 #include "shell/platform/PosixFileSystem.h"
 
@@ -19,23 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray listOf(qint64 count)
-{
-    QByteArray bytes;
-    bytes.reserve(count * PhoneRecord::recordLength);
-    for (qint64 i = 1; i <= count; ++i)
-        bytes += PhoneRecord::encode(QStringLiteral("Name %1").arg(i),
-                                     QStringLiteral("(555) %1").arg(i, 7, 10, QLatin1Char('0')));
-    return bytes;
-}
-
-bool writeList(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 struct Fixture
 {

@@ -3,12 +3,12 @@
 #include "dialer/DialRules.h"
 #include "dialer/ModemDialer.h"
 #include "help/HelpMessages.h"
+#include "shell/ListControl.h"
 #include "shell/services/DialogService.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -26,29 +26,6 @@ const QString enterNumberText = QStringLiteral("Enter New Number");
 const QString changeTitle = QStringLiteral("New Number");
 const QString staleText = QStringLiteral(
     "The phone list was changed by another program. It has been reloaded; choose again.");
-
-int selectedLine(const QListWidget *list)
-{
-    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-QString selectedText(const QListWidget *list)
-{
-    const int line = selectedLine(list);
-    return line < 0 ? QString() : list->item(line)->text();
-}
-
-// Setting a list to the line it already shows changes nothing and raises no click.
-void selectLine(QListWidget *list, int line)
-{
-    if (selectedLine(list) == line)
-        return;
-    if (line < 0 || line >= list->count())
-        list->clearSelection();
-    else
-        list->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
-}
 
 } // namespace
 
@@ -76,8 +53,8 @@ Phonelst::Phonelst(DialogService &dialogs, FileSystem &files, const PhonelstCont
 void Phonelst::connectHandlers()
 {
     PhonelstForm &f = m_form;
-    connect(f.List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
-    connect(f.List2, &QListWidget::itemSelectionChanged, this, [this] { List2_Click(); });
+    connect(f.List1, &ListControl::itemSelectionChanged, this, [this] { List1_Click(); });
+    connect(f.List2, &ListControl::itemSelectionChanged, this, [this] { List2_Click(); });
     connect(f.Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(f.Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(f.Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -94,6 +71,11 @@ void Phonelst::connectHandlers()
 void Phonelst::Form_Initialize()
 {
     load();
+    // The window is shown right after it is created; that activation finds the lists just
+    // loaded, and the file is read once.
+    m_justLoaded = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_justLoaded = false; }, Qt::QueuedConnection);
 }
 
 void Phonelst::Form_Activate()
@@ -107,7 +89,8 @@ void Phonelst::showEvent(QShowEvent *event)
     // Un-minimizing is a spontaneous show; whether it activates is the focus's business.
     if (!event->spontaneous()) {
         m_activation.shown();
-        Form_Activate();
+        if (!std::exchange(m_justLoaded, false))
+            Form_Activate();
     }
 }
 
@@ -121,12 +104,13 @@ void Phonelst::closeEvent(QCloseEvent *event)
 
 void Phonelst::List1_Click()
 {
-    selectLine(m_form.List2, selectedLine(m_form.List1));
+    // Setting a list to the line it already shows changes nothing and raises no click.
+    m_form.List2->selectLine(m_form.List1->selectedLine());
 }
 
 void Phonelst::List2_Click()
 {
-    selectLine(m_form.List1, selectedLine(m_form.List2));
+    m_form.List1->selectLine(m_form.List2->selectedLine());
 }
 
 void Phonelst::Command4_Click()
@@ -171,11 +155,11 @@ void Phonelst::ad_Click()
 void Phonelst::chnge_Click()
 {
     const Busy busy(*this);
-    if (selectedText(m_form.List1).isEmpty()) {
+    if (m_form.List1->selectedText().isEmpty()) {
         message(QStringLiteral("No record selected"), QStringLiteral("No record!"));
         return;
     }
-    const int n = selectedLine(m_form.List1) + 1;
+    const int n = m_form.List1->selectedLine() + 1;
     if (!m_file.isAsLoaded(n)) {
         reloadAsStale();
         return;
@@ -219,11 +203,11 @@ QString Phonelst::askNumber(const QString &title, const QString &defaultText,
 void Phonelst::de_Click()
 {
     const Busy busy(*this);
-    if (selectedText(m_form.List1).isEmpty()) {
+    if (m_form.List1->selectedText().isEmpty()) {
         message(QStringLiteral("No record selected"), QStringLiteral("No record!"));
         return;
     }
-    const int k = selectedLine(m_form.List1) + 1;
+    const int k = m_form.List1->selectedLine() + 1;
     const bool deleted = m_file.remove(
         k, [this] { message(QStringLiteral("No records yet"), QStringLiteral("No records!")); });
     if (!deleted && m_file.wasStale()) {
@@ -239,7 +223,7 @@ void Phonelst::de_Click()
 
 void Phonelst::Command1_Click()
 {
-    const QString number = PhoneRecord::trimBlanks(selectedText(m_form.List2));
+    const QString number = PhoneRecord::trimBlanks(m_form.List2->selectedText());
     if (number.isEmpty()) {
         message(QStringLiteral("No selected phone number, try again or push Cancel to exit!"));
         return;
@@ -254,7 +238,7 @@ void Phonelst::Command1_Click()
 
 void Phonelst::DialButton_Click()
 {
-    const QString number = PhoneRecord::trimBlanks(selectedText(m_form.List2));
+    const QString number = PhoneRecord::trimBlanks(m_form.List2->selectedText());
     if (number.isEmpty()) {
         message(QStringLiteral("No phone number, try again!"));
         return;
@@ -289,11 +273,9 @@ void Phonelst::helpmnu_Click()
 
 void Phonelst::load(PhoneFile::Missing missing)
 {
-    m_form.List1->clear();
-    m_form.List2->clear();
     const PhoneFile::Listing listing = m_file.load(missing);
-    m_form.List1->addItems(listing.names);
-    m_form.List2->addItems(listing.numbers);
+    m_form.List1->setLines(listing.names);
+    m_form.List2->setLines(listing.numbers);
 
     QString problem;
     if (!listing.error.isEmpty()) {
@@ -334,19 +316,21 @@ void Phonelst::fileChanged()
 // where the file still holds it: the same name and number, nearest to the line it was on.
 void Phonelst::followFile()
 {
-    const int line = selectedLine(m_form.List1);
-    const QString name = selectedText(m_form.List1);
-    const QString number = selectedText(m_form.List2);
+    const int line = m_form.List1->selectedLine();
+    const QString name = m_form.List1->selectedText();
+    const QString number = m_form.List2->selectedText();
     load(PhoneFile::Missing::Leave);
     if (line < 0)
         return;
+    const QStringList &names = m_form.List1->lines();
+    const QStringList &numbers = m_form.List2->lines();
     int found = -1;
-    for (int i = 0; i < m_form.List1->count(); ++i) {
-        if (m_form.List1->item(i)->text() == name && m_form.List2->item(i)->text() == number &&
+    for (int i = 0; i < int(names.size()); ++i) {
+        if (names.at(i) == name && numbers.value(i) == number &&
             (found < 0 || std::abs(i - line) < std::abs(found - line)))
             found = i;
     }
-    selectLine(m_form.List1, found);
+    m_form.List1->selectLine(found);
 }
 
 Phonelst::Busy::Busy(Phonelst &window)

@@ -7,14 +7,15 @@
  * destroys it.
  *
  * It loads the lists when created, again whenever it becomes active from
- * another window of this program or is shown, and after every change. Coming
- * back from another application, or from one of its own message and input
- * boxes, is no such activation and keeps the selection (ActivationTracker
- * tells the two apart, as it does for the main window). It also follows the
- * file: when another program writes, replaces or removes it, the lists are
- * loaded again and the selection stays on the same record. A Change or
- * Delete chosen from a list that the file no longer matches writes nothing,
- * says so and reloads.
+ * another window of this program or is shown, and after every change; the
+ * file is read once for each of these, the creation and the first show
+ * together counting as one. Coming back from another application, or from
+ * one of its own message and input boxes, is no such activation and keeps the
+ * selection (ActivationTracker tells the two apart, as it does for the main
+ * window). It also follows the file: when another program writes, replaces or
+ * removes it, the lists are loaded again and the selection stays on the same
+ * record. A Change or Delete chosen from a list that the file no longer
+ * matches writes nothing, says so and reloads.
  */
 #pragma once
 
@@ -27,7 +28,6 @@
 
 QT_BEGIN_NAMESPACE
 class QLineEdit;
-class QListWidget;
 QT_END_NAMESPACE
 
 class DialogService;
@@ -90,6 +90,9 @@ private:
     PhonelstForm m_form;
     PhoneFile m_file;
     ActivationTracker m_activation;
+    // Set by the load at creation until the event loop turns: the show that follows it
+    // reads nothing again.
+    bool m_justLoaded = false;
     QString m_reportedProblem;
 
     // Held by a handler that may wait in a box: the file is followed once it is done.

@@ -3,9 +3,9 @@
 #include "shell/AppIcon.h"
 #include "shell/FormKit.h"
 #include "shell/LineControl.h"
+#include "shell/ListControl.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>

@@ -11,7 +11,6 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QLabel;
-class QListWidget;
 class QMainWindow;
 class QMenu;
 class QPushButton;
@@ -19,6 +18,7 @@ class QWidget;
 QT_END_NAMESPACE
 
 class LineControl;
+class ListControl;
 
 class PhonelstForm
 {
@@ -29,14 +29,14 @@ public:
 
     LineControl *Line1 = nullptr;      // the line between the two lists
     QLabel *Label1 = nullptr;          // "Name", over the names
-    QListWidget *List1 = nullptr;      // the names, one a record
+    ListControl *List1 = nullptr;      // the names, one a record
     QPushButton *Command4 = nullptr;   // Add
     QPushButton *Command5 = nullptr;   // Delete
     QPushButton *Command6 = nullptr;   // Change
     QPushButton *DialButton = nullptr; // Dial: the number into Text5, then dial it
     QPushButton *Command1 = nullptr;   // Ok: the number into Text5
     QPushButton *Command2 = nullptr;   // Cancel
-    QListWidget *List2 = nullptr;      // the numbers, line for line beside the names
+    ListControl *List2 = nullptr;      // the numbers, line for line beside the names
     QLabel *Label2 = nullptr;          // "Phone Number", over the numbers
 
     QMenu *filemnu = nullptr;    // File

@@ -24,9 +24,10 @@ ActivationTracker::ActivationTracker(const QWidget *window, ModalWindows modalWi
 void ActivationTracker::focusWindowChanged(QWindow *focused)
 {
     if (focused && focused == m_window->windowHandle()) {
+        m_awaitingShownFocus = false;
         if (std::exchange(m_leftForOtherWindow, false))
             emit activated();
-    } else if (isOtherProgramWindow(focused)) {
+    } else if (isOtherProgramWindow(focused) && !m_awaitingShownFocus) {
         m_leftForOtherWindow = true;
     }
 }

@@ -3,7 +3,9 @@
  * window of this program: the focus left it for one of the program's other
  * windows and now comes back. Coming back from another application is no such
  * activation, and neither is the focus that arrives with a show the window has
- * handled itself (see shown()). The main window and the phone list window each
+ * handled itself (see shown()), also when it passes through another window of
+ * the program on its way (as the main window has it for a moment when the
+ * menu that opened this one closes). The main window and the phone list window each
  * keep one and run their Form_Activate on activated().
  *
  * Modal windows are the one choice: the main window's clock dialogs are
@@ -30,8 +32,12 @@ public:
     ActivationTracker(const QWidget *window, ModalWindows modalWindows);
 
     // The window has just been shown and has run its activation for it: the focus that
-    // arrives next is part of that show, unless another window takes it first.
-    void shown() { m_leftForOtherWindow = false; }
+    // arrives here next is part of that show, wherever it has been meanwhile.
+    void shown()
+    {
+        m_leftForOtherWindow = false;
+        m_awaitingShownFocus = true;
+    }
 
 signals:
     void activated();
@@ -44,4 +50,6 @@ private:
     ModalWindows m_modalWindows;
     // The focus went from this window to another window of the program and has not come back.
     bool m_leftForOtherWindow = false;
+    // Shown, and the focus has not reached this window since.
+    bool m_awaitingShownFocus = false;
 };

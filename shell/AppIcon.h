@@ -1,5 +1,5 @@
 /*
- * The program's window icons, drawn here at 32 x 32 and 16 x 16 in the 16
+ * The program's window icons, pixel maps at 32 x 32 and 16 x 16 in the 16
  * standard VGA colours only:
  *   appIcon()        the main window: a red alarm clock with a white dial and black hands;
  *   phoneListIcon()  the phone list: a white push-button desk telephone on a grey modem

@@ -2,13 +2,13 @@
 
 #include "shell/FixedColours.h"
 #include "shell/LineControl.h"
+#include "shell/ListControl.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,16 +25,20 @@ QRect twips(int left, int top, int width, int height)
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 
+// Looked up once: every control asks, and the list of installed families is long.
 QString sansFamily()
 {
-    static const QStringList preferred = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
-                                          "Liberation Sans", "Nimbus Sans",          "DejaVu Sans"};
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : preferred) {
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return family;
-    }
-    return QStringLiteral("MS Sans Serif");
+    static const QString family = [] {
+        const QStringList preferred = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
+                                       "Liberation Sans", "Nimbus Sans",          "DejaVu Sans"};
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &candidate : preferred) {
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        }
+        return QStringLiteral("MS Sans Serif");
+    }();
+    return family;
 }
 
 QFont sansFont(qreal points, bool bold, bool underline)
@@ -110,7 +114,10 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
                     const char *accessibleName)
 {
-    auto *field = new QLineEdit(QString::fromLatin1(text), parent);
+    // The text goes in once the field has taken its font from the form: a text given to the
+    // constructor is first shaped, glyph by glyph, in the application's default face.
+    auto *field = new QLineEdit(parent);
+    field->setText(QString::fromLatin1(text));
     field->setObjectName(QLatin1String(name));
     field->setGeometry(rect);
     if (accessibleName)
@@ -127,16 +134,14 @@ QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, cons
     return check;
 }
 
-QListWidget *addList(QWidget *parent, const char *name, const QRect &rect,
+ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
                      const char *accessibleName)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new ListControl(parent);
     list->setObjectName(QLatin1String(name));
     if (accessibleName)
         list->setAccessibleName(QString::fromLatin1(accessibleName));
     list->setGeometry(rect);
-    list->setSortingEnabled(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFocusPolicy(Qt::StrongFocus);
     return list;
 }

@@ -20,7 +20,6 @@ QT_BEGIN_NAMESPACE
 class QAction;
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -28,6 +27,7 @@ class QWidget;
 QT_END_NAMESPACE
 
 class LineControl;
+class ListControl;
 
 namespace FormKit {
 
@@ -96,7 +96,7 @@ QLineEdit *addField(QWidget *parent, const char *name, const char *text, const Q
                     const char *accessibleName = nullptr);
 QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect);
 // An unsorted single-selection list.
-QListWidget *addList(QWidget *parent, const char *name, const QRect &rect,
+ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
                      const char *accessibleName = nullptr);
 // A one-pixel line between two points given in twips; only horizontal and vertical lines.
 LineControl *addLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2);

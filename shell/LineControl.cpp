@@ -11,14 +11,11 @@ LineControl::LineControl(QWidget *parent)
 
 void LineControl::paintEvent(QPaintEvent *)
 {
-    // One pixel along the middle of the rectangle, so a 1-pixel-thin control is the line itself.
+    // One pixel along the middle of the rectangle, so a 1-pixel-thin control is the line
+    // itself. Filled rather than stroked: the same pixels, without the pen's geometry.
     QPainter painter(this);
-    painter.setPen(QPen(Qt::black, 1));
-    if (width() >= height()) {
-        const int y = height() / 2;
-        painter.drawLine(0, y, width() - 1, y);
-    } else {
-        const int x = width() / 2;
-        painter.drawLine(x, 0, x, height() - 1);
-    }
+    if (width() >= height())
+        painter.fillRect(0, height() / 2, width(), 1, Qt::black);
+    else
+        painter.fillRect(width() / 2, 0, 1, height(), Qt::black);
 }

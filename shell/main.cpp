@@ -18,22 +18,24 @@
 #include "shell/platform/DBusApplicationBus.h"
 #include "shell/platform/DBusNotifier.h"
 #include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/LazySerialPort.h"
 #include "shell/platform/PosixFileSystem.h"
 #include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
 #include "shell/platform/QtHelpViewer.h"
-#include "shell/platform/QtSerialPort.h"
 #include "shell/platform/QtSystemClock.h"
 #include "shell/platform/QtWindowRaiser.h"
 #include "shell/platform/TerminationSignals.h"
 #include "shell/services/AppTitle.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QSessionManager>
 
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -65,7 +67,30 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(desktopId());
 
+    // The session bus is reached on a thread of its own while the window is made: its
+    // handshake is most of what the check for a running window below costs. A later start
+    // makes the window as well, and drops it unseen when it hands its request over.
+    std::thread reachBus([] { QDBusConnection::sessionBus(); });
+    QApplication::setWindowIcon(appIcon());
+
+    QtDialogService dialogs(nullptr);
+    IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
+    QtSystemClock clock;
+    CanberraBeeper beeper;
+    QtEventLoop events;
+    LazySerialPort serial(settings);
+    QtHelpViewer help;
+    DBusNotifier notifier;
+    PosixFileSystem files;
+    const Services services{dialogs, settings, clock,    beeper, events,
+                            serial,  help,     notifier, files};
+
+    // The phone list is kept in the folder the program is started in.
+    Zantorin window(services, QDir::currentPath());
+    dialogs.setParentWidget(&window);
+
     // One window per session: a later start leaves its request there and ends.
+    reachBus.join();
     DBusApplicationBus bus;
     switch (startOrHandOver(bus, commandLine.request)) {
     case StartDecision::OpenWindow:
@@ -76,23 +101,6 @@ int main(int argc, char *argv[])
         std::fputs("zantorin: the running window did not answer.\n", stderr);
         return 1;
     }
-    QApplication::setWindowIcon(appIcon());
-
-    QtDialogService dialogs(nullptr);
-    IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
-    QtSystemClock clock;
-    CanberraBeeper beeper;
-    QtEventLoop events;
-    QtSerialPort serial(settings);
-    QtHelpViewer help;
-    DBusNotifier notifier;
-    PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
-
-    // The phone list is kept in the folder the program is started in.
-    Zantorin window(services, QDir::currentPath());
-    dialogs.setParentWidget(&window);
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &window,

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <memory>
 #include <semaphore>
 
@@ -90,11 +91,71 @@ class tst_Beeper : public QObject
     Q_OBJECT
 
 private slots:
+    // First: no other test may have played a bell before it.
+    void soundLibraryLoadsAtTheFirstBell();
+    void missingSoundLibraryRingsTheBellInstead();
+    void workerStartsAtTheFirstBeep();
     void stuckServerBlocksNeitherCallerNorLaterBeeps();
     void everyCallIsPlayed_data();
     void everyCallIsPlayed();
     void realBackendWithoutSoundServerIsNoError();
 };
+
+namespace {
+
+bool soundLibraryIsLoaded()
+{
+    void *handle = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+} // namespace
+
+// The program starts without the sound libraries; whatever the machine's sound, the first
+// bell loads them.
+void tst_Beeper::soundLibraryLoadsAtTheFirstBell()
+{
+    QVERIFY(!soundLibraryIsLoaded());
+    CanberraSound sound;
+    QVERIFY(!soundLibraryIsLoaded());
+    sound.playBell();
+    QVERIFY(soundLibraryIsLoaded());
+}
+
+void tst_Beeper::missingSoundLibraryRingsTheBellInstead()
+{
+    Fallbacks fallbacks;
+    CanberraBeeper beeper(std::make_unique<CanberraSound>(QStringLiteral("zantorin-no-such-sound")),
+                          fallbacks.bell());
+    beeper.beep();
+    fallbacks.rung.acquire();
+    QCOMPARE(fallbacks.count.load(), 1);
+}
+
+namespace {
+
+qsizetype threadsOfThisProcess()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+} // namespace
+
+// A program that never beeps never starts the thread that plays the beeps.
+void tst_Beeper::workerStartsAtTheFirstBeep()
+{
+    const qsizetype before = threadsOfThisProcess();
+    Fallbacks fallbacks;
+    CanberraBeeper beeper(std::make_unique<DeadSound>(), fallbacks.bell());
+    QCOMPARE(threadsOfThisProcess(), before);
+    beeper.beep();
+    fallbacks.rung.acquire();
+    QCOMPARE(threadsOfThisProcess(), before + 1);
+}
 
 void tst_Beeper::stuckServerBlocksNeitherCallerNorLaterBeeps()
 {

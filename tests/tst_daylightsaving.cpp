@@ -6,6 +6,7 @@
  * must follow the absolute clock: a change of the wall clock's offset moves
  * no displayed time.
  */
+#include "NewYorkTime.h"
 #include "TestRig.h"
 
 #include "shell/services/ClockRequest.h"
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QTimeZone>
 #include <QtTest>
-
-#include <ctime>
 
 class tst_DaylightSaving : public QObject
 {
@@ -120,14 +119,7 @@ void tst_DaylightSaving::spansFollowTheAbsoluteClock()
 
 int main(int argc, char *argv[])
 {
-    // Qt and the C library read the zone lazily; setting it first makes the whole process
-    // run on New York time.
-    qputenv("TZ", "America/New_York");
-    tzset();
-    QApplication app(argc, argv);
-    tst_DaylightSaving test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runOnNewYorkTime<tst_DaylightSaving>(argc, argv);
 }
 
 #include "tst_daylightsaving.moc"

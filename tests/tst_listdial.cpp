@@ -13,11 +13,11 @@
 
 #include "dialer/PhoneRecord.h"
 #include "dialer/Phonelst.h"
+#include "shell/ListControl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -81,9 +81,9 @@ void tst_ListDial::everyPickUpMessageWaitsForItsOk()
         QPointer<Phonelst> list = rig.window->phoneList().window();
         QVERIFY2(list, iteration);
         QVERIFY2(QTest::qWaitForWindowExposed(list), iteration);
-        QListWidget *numbers = list->form().List2;
+        ListControl *numbers = list->form().List2;
         QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
-                          numbers->visualItemRect(numbers->item(0)).center());
+                          numbers->visualRect(numbers->model()->index(0, 0)).center());
 
         // What the modem had heard of this dial when the list window went.
         std::optional<QByteArray> heardWhenListWent;

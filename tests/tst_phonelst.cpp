@@ -9,12 +9,12 @@
 #include "dialer/Phonelst.h"
 #include "dialer/PhonelstOpener.h"
 #include "shell/LineControl.h"
+#include "shell/ListControl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,25 +48,70 @@ const QList<std::pair<QString, QString>> fiveEntries = {{"Amy", "555-0001"},
                                                         {"Dan", "555-0004"},
                                                         {"Eve", "555-0005"}};
 
-void clickLine(QListWidget *list, int line)
+void clickLine(QAbstractItemView *list, int line)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(line)).center());
+                      list->visualRect(list->model()->index(line, 0)).center());
 }
 
-int selectedLine(const QListWidget *list)
+int selectedLine(const QAbstractItemView *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-QStringList lines(const QListWidget *list)
+// The lines as the list shows them.
+QStringList lines(const QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
+
+// Counts the openings of one file in a folder, which is how often the window reads the list.
+// The folder is watched, not the file, since a delete puts a new file in the old one's place;
+// closings are watched too, since the kernel merges events that repeat one another.
+class OpenCounter
+{
+public:
+    OpenCounter(const QString &folder, const QString &name)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , m_name(QFile::encodeName(name))
+    {
+        if (m_fd >= 0 &&
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE) < 0)
+            m_fd = -1;
+    }
+    ~OpenCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenCounter(const OpenCounter &) = delete;
+    OpenCounter &operator=(const OpenCounter &) = delete;
+
+    bool isWatching() const { return m_fd >= 0; }
+    // The openings since the last call.
+    int take()
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if ((event->mask & IN_OPEN) && event->len > 0 && m_name == event->name)
+                    ++opens;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opens;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
 
 // What the platform tells the program when the user turns to another application and back:
 // the focus leaves every window of the program, then returns to the one it left.
@@ -130,6 +177,7 @@ private slots:
     void otherApplicationKeepsSelection_data();
     void otherApplicationKeepsSelection();
     void oneWindowAtATime();
+    void listIsReadOncePerActivation();
     void unopenableFileSaysSoOnce();
     void longerListThanRecordNumbersReach();
     void messageNamesFolderAsItIs();
@@ -228,8 +276,7 @@ void tst_Phonelst::controls()
         QCOMPARE(label->font().weight(), QFont::Normal);
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         QCOMPARE(button->text(), caption);
-    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
-        QVERIFY(!list->isSortingEnabled());
+    } else if (auto *list = qobject_cast<ListControl *>(widget)) {
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     }
 }
@@ -377,8 +424,8 @@ void tst_Phonelst::selectionIsMirrored()
     writeList(records(fiveEntries));
     Phonelst *window = open();
     QVERIFY(window);
-    auto *source = window->findChild<QListWidget *>(from);
-    auto *mirror = window->findChild<QListWidget *>(to);
+    auto *source = window->findChild<ListControl *>(from);
+    auto *mirror = window->findChild<ListControl *>(to);
 
     clickLine(source, 3);
     QCOMPARE(selectedLine(source), 3);
@@ -388,7 +435,7 @@ void tst_Phonelst::selectionIsMirrored()
     QCOMPARE(selectedLine(source), 2);
     QCOMPARE(selectedLine(mirror), 2);
     // Clicking the line already selected changes nothing.
-    QSignalSpy changes(mirror, &QListWidget::itemSelectionChanged);
+    QSignalSpy changes(mirror, &ListControl::itemSelectionChanged);
     clickLine(source, 2);
     QCOMPARE(changes.size(), 0);
 }
@@ -399,7 +446,7 @@ void tst_Phonelst::fourthLineIsDeletedAsRecordFour()
     Phonelst *window = open();
     QVERIFY(window);
     clickLine(window->form().List2, 3);
-    QCOMPARE(window->form().List1->selectedItems().first()->text(), padded("Dan"));
+    QCOMPARE(window->form().List1->selectedText(), padded("Dan"));
     window->form().Command5->click();
 
     QList<std::pair<QString, QString>> kept = fiveEntries;
@@ -798,6 +845,32 @@ void tst_Phonelst::oneWindowAtATime()
     QVERIFY(second);
     QVERIFY(QTest::qWaitForWindowActive(second));
     QCOMPARE(second->form().List1->count(), 2);
+}
+
+// Opened from the menu, as a click does: the menu closing hands the focus back to the main
+// window for a moment before the new window takes it. One reading for the opening, and one
+// for each return from the main window.
+void tst_Phonelst::listIsReadOncePerActivation()
+{
+    writeList(records(fiveEntries));
+    OpenCounter opens(folder(), PhoneFile::fileName());
+    QVERIFY(opens.isWatching());
+    m_rig->window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
+    m_rig->form().plist->trigger();
+    emit qGuiApp->focusWindowChanged(m_rig->window->windowHandle());
+    Phonelst *window = m_rig->window->phoneList().window();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    QCOMPARE(opens.take(), 1);
+    QCOMPARE(lines(window->form().List1).size(), 5);
+
+    m_rig->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(opens.take(), 1);
 }
 
 void tst_Phonelst::unopenableFileSaysSoOnce()

@@ -4,6 +4,8 @@
  * be mapped within a second, and the first clock tick must put its caption
  * on it. Seeing a viewable top-level window on a server that has no other client
  * is what "shown" means here; the program needs no help from the test for it.
+ * Once shown, it has loaded none of the libraries that only a beep, a dial or
+ * a Wayland title needs.
  */
 #include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
@@ -36,7 +38,11 @@ private slots:
     void shownWhateverTheSettingsFile_data();
     void shownWhateverTheSettingsFile();
 
+    void loadsNothingBeforeItsFirstUse();
+
 private:
+    void startProgram(QProcess &program, const QTemporaryDir &home);
+
     PrivateXServer m_x;
 };
 
@@ -45,6 +51,23 @@ void tst_ProgramStart::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed (scripts/deps.sh build installs it)");
     QVERIFY(m_x.start());
+}
+
+// Starts the program on the private server, with its home (and settings) in home.
+void tst_ProgramStart::startProgram(QProcess &program, const QTemporaryDir &home)
+{
+    // No session bus: each start is its own window, and meets no other test's.
+    program.setProcessEnvironment(m_x.environmentFor(programEnvironment(home.path())));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A program that reads without end fails fast here instead of taking the machine's memory.
+    // (AddressSanitizer reserves far more address space than that, and needs no such limit.)
+    program.setChildProcessModifier([] {
+        if (!addressSanitizer) {
+            const rlimit limit{rlim_t(4) << 30, rlim_t(4) << 30};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+    });
+    program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
 }
 
 void tst_ProgramStart::shownWhateverTheSettingsFile_data()
@@ -81,18 +104,7 @@ void tst_ProgramStart::shownWhateverTheSettingsFile()
     }
 
     QProcess program;
-    // No session bus: each start is its own window, and meets no other test's.
-    const QProcessEnvironment environment = m_x.environmentFor(programEnvironment(home.path()));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // A program that reads without end fails fast here instead of taking the machine's memory.
-    // (AddressSanitizer reserves far more address space than that, and needs no such limit.)
-    program.setChildProcessModifier([] {
-        if (!addressSanitizer) {
-            const rlimit limit{rlim_t(4) << 30, rlim_t(4) << 30};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-    });
+    startProgram(program, home);
     const auto stop = qScopeGuard([&program] {
         program.kill();
         program.waitForFinished(5000);
@@ -100,7 +112,6 @@ void tst_ProgramStart::shownWhateverTheSettingsFile()
 
     QElapsedTimer sinceStart;
     sinceStart.start();
-    program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
     const bool shown = QTest::qWaitFor([&] { return m_x.shownWindowTitle().has_value(); }, 1000);
     QVERIFY2(shown,
@@ -113,6 +124,29 @@ void tst_ProgramStart::shownWhateverTheSettingsFile()
     QVERIFY(QTest::qWaitFor(
         [&] { return m_x.shownWindowTitle().value_or("").startsWith("Time : "); }, 3000));
     QCOMPARE(program.state(), QProcess::Running);
+}
+
+// What only a beep, a dial or a Wayland title needs is loaded when it is first needed.
+void tst_ProgramStart::loadsNothingBeforeItsFirstUse()
+{
+    QTemporaryDir home;
+    QProcess program;
+    startProgram(program, home);
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_x.shownWindowTitle().value_or("").startsWith("Time : "); }, 3000));
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt6Widgets"));
+    for (const char *later : {"libcanberra", "libvorbis", "libQt6SerialPort", "libudev",
+                              "zantorin-serialport", "libwayland-client"})
+        QVERIFY2(!mapped.contains(later), later);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramStart)

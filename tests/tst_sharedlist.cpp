@@ -11,11 +11,12 @@
 #include "TestRig.h"
 
 #include "dialer/Phonelst.h"
+#include "shell/ListControl.h"
 #include "shell/platform/PosixFileSystem.h"
 
+#include <QAbstractItemView>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -57,15 +58,15 @@ QStringList namesIn(const QByteArray &bytes)
     return names;
 }
 
-QStringList lines(const QListWidget *list)
+QStringList lines(const QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << PhoneRecord::trimBlanks(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts << PhoneRecord::trimBlanks(list->model()->index(i, 0).data().toString());
     return texts;
 }
 
-int selectedLine(const QListWidget *list)
+int selectedLine(const QAbstractItemView *list)
 {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
@@ -81,7 +82,7 @@ struct Side
         window.show();
     }
 
-    void select(int line) { window.form().List1->setCurrentRow(line); }
+    void select(int line) { window.form().List1->selectLine(line); }
     // Runs during the first box the window shows from now on, as another hand would meanwhile.
     void meanwhile(const std::function<void()> &action)
     {

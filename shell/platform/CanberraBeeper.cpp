@@ -13,7 +13,6 @@ CanberraBeeper::CanberraBeeper(std::unique_ptr<SoundBackend> backend,
                                std::function<void()> fallback)
     : m_backend(std::move(backend))
     , m_fallback(std::move(fallback))
-    , m_worker([this] { run(); })
 {}
 
 CanberraBeeper::~CanberraBeeper()
@@ -23,7 +22,8 @@ CanberraBeeper::~CanberraBeeper()
         m_stopping = true;
     }
     m_wake.notify_one();
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void CanberraBeeper::beep()
@@ -31,6 +31,8 @@ void CanberraBeeper::beep()
     {
         const std::lock_guard lock(m_mutex);
         ++m_pending;
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { run(); });
     }
     m_wake.notify_one();
 }

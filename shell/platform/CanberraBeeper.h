@@ -2,9 +2,9 @@
  * The beep that is heard: each call plays the sound theme's bell through a
  * SoundBackend (libcanberra in the program) and, when that fails, rings the
  * windowing system's bell instead. Calls only count a request and return; a
- * worker thread plays the requests one after another, so a sound server that
- * is slow to answer never holds up the window, and no beep is merged into
- * another (two in one tick are two sounds).
+ * worker thread, started at the first beep, plays the requests one after
+ * another, so a sound server that is slow to answer never holds up the
+ * window, and no beep is merged into another (two in one tick are two sounds).
  */
 #pragma once
 

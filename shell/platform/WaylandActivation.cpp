@@ -1,5 +1,7 @@
 #include "shell/platform/WaylandActivation.h"
 
+#include "shell/platform/WaylandClient.h"
+
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
@@ -14,38 +16,55 @@ namespace {
 
 // The xdg-activation-v1 protocol's two interfaces, described as libwayland wants them. The
 // program only binds the global and sends activate; it never asks for a token of its own.
-const wl_interface *untyped[] = {nullptr, nullptr};
-const wl_interface *serialTypes[] = {nullptr, &wl_seat_interface};
-const wl_interface *surfaceTypes[] = {&wl_surface_interface};
-const wl_message tokenRequests[] = {
-    {"set_serial", "uo", serialTypes},  {"set_app_id", "s", untyped},
-    {"set_surface", "o", surfaceTypes}, {"commit", "", untyped},
-    {"destroy", "", untyped},
-};
-const wl_message tokenEvents[] = {{"done", "s", untyped}};
-const wl_interface tokenInterface = {
-    "xdg_activation_token_v1", 1, 5, tokenRequests, 1, tokenEvents};
+// They name core interfaces, which come from the client library at run time.
+struct ActivationProtocol
+{
+    explicit ActivationProtocol(const WaylandClient &wayland)
+        : serialTypes{nullptr, wayland.seatInterface}
+        , surfaceTypes{wayland.surfaceInterface}
+        , activateTypes{nullptr, wayland.surfaceInterface}
+    {}
+    ActivationProtocol(const ActivationProtocol &) = delete;
+    ActivationProtocol &operator=(const ActivationProtocol &) = delete;
 
-const wl_interface *newTokenTypes[] = {&tokenInterface};
-const wl_interface *activateTypes[] = {nullptr, &wl_surface_interface};
-const wl_message activationRequests[] = {
-    {"destroy", "", untyped},
-    {"get_activation_token", "n", newTokenTypes},
-    {"activate", "so", activateTypes},
+    const wl_interface *untyped[2] = {nullptr, nullptr};
+    const wl_interface *serialTypes[2];
+    const wl_interface *surfaceTypes[1];
+    const wl_message tokenRequests[5] = {
+        {"set_serial", "uo", serialTypes},  {"set_app_id", "s", untyped},
+        {"set_surface", "o", surfaceTypes}, {"commit", "", untyped},
+        {"destroy", "", untyped},
+    };
+    const wl_message tokenEvents[1] = {{"done", "s", untyped}};
+    const wl_interface tokenInterface = {
+        "xdg_activation_token_v1", 1, 5, tokenRequests, 1, tokenEvents};
+
+    const wl_interface *newTokenTypes[1] = {&tokenInterface};
+    const wl_interface *activateTypes[2];
+    const wl_message activationRequests[3] = {
+        {"destroy", "", untyped},
+        {"get_activation_token", "n", newTokenTypes},
+        {"activate", "so", activateTypes},
+    };
+    const wl_interface activationInterface = {"xdg_activation_v1", 1, 3,
+                                              activationRequests,  0, nullptr};
 };
-const wl_interface activationInterface = {"xdg_activation_v1", 1, 3,
-                                          activationRequests,  0, nullptr};
 constexpr uint32_t activateRequest = 2;
+// The core requests the binding makes, by their numbers in the core protocol.
+constexpr uint32_t getRegistryRequest = 1; // wl_display.get_registry
+constexpr uint32_t bindRequest = 0;        // wl_registry.bind
 
 struct Global
 {
+    const char *interface = nullptr;
     uint32_t name = 0;
 };
 
 void onGlobal(void *data, wl_registry *, uint32_t name, const char *interface, uint32_t)
 {
-    if (std::strcmp(interface, activationInterface.name) == 0)
-        static_cast<Global *>(data)->name = name;
+    auto *global = static_cast<Global *>(data);
+    if (std::strcmp(interface, global->interface) == 0)
+        global->name = name;
 }
 
 void onGlobalRemove(void *, wl_registry *, uint32_t) {}
@@ -54,26 +73,33 @@ const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
 
 // The compositor's activation global, bound on a queue of our own so that Qt's event
 // handling never sees this registry; null when the compositor has none.
-wl_proxy *bindActivation(wl_display *display)
+wl_proxy *bindActivation(const WaylandClient &wayland, const ActivationProtocol &protocol,
+                         wl_display *display)
 {
-    wl_event_queue *queue = wl_display_create_queue(display);
+    wl_event_queue *queue = wayland.displayCreateQueue(display);
     if (!queue)
         return nullptr;
-    auto *wrapper = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(wrapper), queue);
-    wl_registry *registry = wl_display_get_registry(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    Global global;
-    wl_registry_add_listener(registry, &registryListener, &global);
+    auto *wrapper = static_cast<wl_proxy *>(wayland.proxyCreateWrapper(display));
+    wayland.proxySetQueue(wrapper, queue);
+    wl_proxy *registry =
+        wayland.proxyMarshalFlags(wrapper, getRegistryRequest, wayland.registryInterface,
+                                  wayland.proxyGetVersion(wrapper), 0, nullptr);
+    wayland.proxyWrapperDestroy(wrapper);
+    Global global{protocol.activationInterface.name};
+    wayland.proxyAddListener(
+        registry,
+        reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener *>(&registryListener)),
+        &global);
     wl_proxy *activation = nullptr;
-    if (wl_display_roundtrip_queue(display, queue) >= 0 && global.name != 0) {
-        activation = static_cast<wl_proxy *>(
-            wl_registry_bind(registry, global.name, &activationInterface, 1));
+    if (wayland.displayRoundtripQueue(display, queue) >= 0 && global.name != 0) {
+        activation =
+            wayland.proxyMarshalFlags(registry, bindRequest, &protocol.activationInterface, 1, 0,
+                                      global.name, protocol.activationInterface.name, 1u, nullptr);
         // It has no events; it leaves the private queue so that the queue can go.
-        wl_proxy_set_queue(activation, nullptr);
+        wayland.proxySetQueue(activation, nullptr);
     }
-    wl_registry_destroy(registry);
-    wl_event_queue_destroy(queue);
+    wayland.proxyDestroy(registry);
+    wayland.eventQueueDestroy(queue);
     return activation;
 }
 
@@ -83,19 +109,21 @@ bool activateOnWayland(QWidget &window, const QString &token)
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
     QWindow *handle = window.windowHandle();
-    if (!native || !handle || token.isEmpty())
+    const WaylandClient *wayland = waylandClient();
+    if (!native || !handle || token.isEmpty() || !wayland)
         return false;
     auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
     auto *surface = static_cast<wl_proxy *>(native->nativeResourceForWindow("surface", handle));
     if (!display || !surface)
         return false;
     // Bound once, for the life of the program, on the one display it talks to.
-    static wl_proxy *const activation = bindActivation(display);
+    static const ActivationProtocol protocol(*wayland);
+    static wl_proxy *const activation = bindActivation(*wayland, protocol, display);
     if (!activation)
         return false;
     const QByteArray text = token.toUtf8();
-    wl_proxy_marshal_flags(activation, activateRequest, nullptr, wl_proxy_get_version(activation),
-                           0, text.constData(), surface);
-    wl_display_flush(display);
+    wayland->proxyMarshalFlags(activation, activateRequest, nullptr,
+                               wayland->proxyGetVersion(activation), 0, text.constData(), surface);
+    wayland->displayFlush(display);
     return true;
 }

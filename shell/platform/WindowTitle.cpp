@@ -1,5 +1,7 @@
 #include "shell/platform/WindowTitle.h"
 
+#include "shell/platform/WaylandClient.h"
+
 #include "shell/platform/X11Atom.h"
 
 #include <QGuiApplication>
@@ -8,7 +10,6 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
-#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -39,11 +40,13 @@ void clearWaylandTitle(QWidget *window)
         return;
     auto *toplevel =
         static_cast<wl_proxy *>(native->nativeResourceForWindow("xdg_toplevel", handle));
-    if (!toplevel)
+    const WaylandClient *wayland = waylandClient();
+    if (!toplevel || !wayland)
         return;
     // set_title is request 2 of xdg_toplevel in the stable xdg-shell protocol.
     const uint32_t setTitle = 2;
-    wl_proxy_marshal_flags(toplevel, setTitle, nullptr, wl_proxy_get_version(toplevel), 0, "");
+    wayland->proxyMarshalFlags(toplevel, setTitle, nullptr, wayland->proxyGetVersion(toplevel), 0,
+                               "");
 }
 
 } // namespace

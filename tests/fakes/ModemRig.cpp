@@ -6,7 +6,7 @@
 
 ModemRig::ModemRig(const QString &device, Boxes boxes)
     : settings(configDir.path())
-    , serial(settings)
+    , serial(settings, {QStringLiteral(ZANTORIN_SERIAL_MODULE)})
     , services{boxes == Boxes::OnScreen ? static_cast<DialogService &>(screenDialogs) : dialogs,
                settings,
                clock,

@@ -17,9 +17,9 @@
 
 #include "shell/Zantorin.h"
 #include "shell/platform/IniSettingsStore.h"
+#include "shell/platform/LazySerialPort.h"
 #include "shell/platform/QtDialogService.h"
 #include "shell/platform/QtEventLoop.h"
-#include "shell/platform/QtSerialPort.h"
 
 #include <QTemporaryDir>
 
@@ -55,7 +55,8 @@ public:
     FakeNotifier notifier;
     FakeFileSystem files;
     IniSettingsStore settings;
-    QtSerialPort serial;
+    // The program's port, its module loaded at the first dial.
+    LazySerialPort serial;
     Services services;
     std::unique_ptr<Zantorin> window;
 };

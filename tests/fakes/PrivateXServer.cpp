@@ -55,6 +55,11 @@ QProcessEnvironment PrivateXServer::environmentFor(QProcessEnvironment environme
     return environment;
 }
 
+xcb_window_t PrivateXServer::root() const
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
 xcb_atom_t PrivateXServer::atom(const char *name) const
 {
     return internAtom(m_connection, name);

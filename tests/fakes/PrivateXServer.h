@@ -26,6 +26,9 @@ public:
 
     bool start();
     QByteArray display() const { return m_display; }
+    // The test's own connection and the screen's root window, for watching it directly.
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_window_t root() const;
     // The environment given, for a program that is to show its windows on this server.
     QProcessEnvironment environmentFor(QProcessEnvironment environment) const;
 
