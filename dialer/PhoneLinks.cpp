@@ -17,7 +17,7 @@ PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
     m_dialer.setDialEndedHandler([this] { dialEnded(); });
 }
 
-void PhoneLinks::open(const QString &link)
+void PhoneLinks::take(const QString &link)
 {
     if (putIn(link))
         m_controls.DialButton->setFocus();
@@ -78,5 +78,5 @@ void PhoneLinks::dialEnded()
         return;
     const QString link = *m_waiting;
     m_waiting.reset();
-    open(link);
+    take(link);
 }

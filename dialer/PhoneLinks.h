@@ -1,6 +1,6 @@
 /*
  * Numbers that come from outside the window: a phone number link clicked in
- * another program, or the command line's number to dial at once. open() puts
+ * another program, or the command line's number to dial at once. take() puts
  * the link's number into Text5 and the focus on Dial, and the user dials;
  * dial() puts a number in and dials it through DialB. Both go through the
  * link rule (TelUri), with the international prefix of the settings
@@ -42,7 +42,7 @@ public:
                const PhoneLinkControls &controls, ModemDialer &dialer);
 
     // A tel: link (or any text handed over as one).
-    void open(const QString &link);
+    void take(const QString &link);
     // A number, or a tel: link, to put in and dial at once.
     void dial(const QString &number);
 

@@ -48,7 +48,7 @@ void WindowRequests::carryOut(const AppRequest &request)
     case AppRequest::Kind::Activate:
         break;
     case AppRequest::Kind::Open:
-        m_window.links().open(request.link);
+        m_window.links().take(request.link);
         break;
     case AppRequest::Kind::Dial:
         m_window.links().dial(request.number);

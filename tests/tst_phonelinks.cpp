@@ -86,7 +86,7 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial()
     rig.form().Text5->setText(QStringLiteral("555-0000"));
     rig.form().Text1->setFocus();
 
-    rig.window->links().open(link);
+    rig.window->links().take(link);
 
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
@@ -124,7 +124,7 @@ void tst_PhoneLinks::refusedLinkChangesNothing()
     rig.form().Text5->setText(QStringLiteral("555-0000"));
     rig.form().Text1->setFocus();
 
-    rig.window->links().open(link);
+    rig.window->links().take(link);
 
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{PhoneLinks::refusalText(refusal)});
     QVERIFY(!PhoneLinks::refusalText(refusal).isEmpty());
@@ -219,7 +219,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
             if (asDial)
                 phoneLinks.dial(link);
             else
-                phoneLinks.open(link);
+                phoneLinks.take(link);
         }
         // The dial in progress is untouched.
         QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing555-1234"));
@@ -258,7 +258,7 @@ void tst_PhoneLinks::linkDuringDialIsNotSavedAtTheEnd()
     rig.events.onYield = [&] {
         if (rig.events.waits != 1)
             return;
-        rig.window->links().open(QStringLiteral("tel:555-9999"));
+        rig.window->links().take(QStringLiteral("tel:555-9999"));
         rig.dialogs.messageAnswers = {IdYes};
         rig.window->close();
     };
