@@ -85,6 +85,9 @@ awk -v program="$(realpath "$program")" '
          { names[$1] = names[$1] " " $2; if ($2 in ran) hit[$1] = 1 }
          END { for (a in hit) print substr(names[a], 2) }' "$work/ran" "$work/defined" |
         tr ' ' '\n' | grep -v '^_GLOBAL__sub_I_' | sort -u | sed 's/.*/        *(.text.&)/'
+    # The thunks of the interfaces' functions, a few bytes each, which the call counter
+    # counts in the functions they enter.
+    echo "        *(.text._ZThn* .text._ZTv*)"
     # The C runtime's start code and the static constructors.
     echo "        *crt*.o(.text)"
     echo "        *(.text.startup .text.startup.*)"

@@ -289,6 +289,7 @@ SECTIONS
         *(.text._ZThn16_N12DBusNotifier8withdrawEN8Notifier6NoticeE)
         *(.text.main)
         *(.text.onTerminationSignal)
+        *(.text._ZThn* .text._ZTv*)
         *crt*.o(.text)
         *(.text.startup .text.startup.*)
     }
