@@ -27,10 +27,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # what it may leave out (a library linked but not yet called), the fonts of the
 # windows (DejaVu for the message boxes and the help viewer, which otherwise
 # fall back to a monospace face), the bell sound and the sound library that
-# plays it.
+# plays it; and the C library that reads packed relative relocations (DT_RELR), which
+# is a version the program needs without a symbol, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop")
+    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop, libc6 (>= 2.36)")
 # Wayland sessions run it natively with the toolkit's Wayland platform, and the
 # sound library plays through the desktop's sound server rather than ALSA alone.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libcanberra-pulse")

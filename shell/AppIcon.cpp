@@ -1,5 +1,6 @@
 #include "shell/AppIcon.h"
 
+#include <QImage>
 #include <QPixmap>
 
 namespace {
@@ -159,11 +160,57 @@ const char *const warning16[] = {
     "  oyyyykkyyyyo  ", " oyyyyykkyyyyyo ", " oyyyyyyyyyyyyo ", "oooooooooooooooo",
     "                ",
 };
+int numberAt(const char *&text)
+{
+    while (*text == ' ')
+        ++text;
+    int number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        number = number * 10 + (*text - '0');
+    return number;
+}
+
+int hexDigit(char digit)
+{
+    return digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
+}
+
+// One of the pictures above, read here rather than by the toolkit's pixel-map reader: that
+// reads the first line through the C library's scanf, whose code nothing else at start
+// touches, and whose pages would stay resident for it alone. The pictures use one
+// character a pixel and colours written as "#RRGGBB" or "None".
+QPixmap pictureOf(const char *const picture[])
+{
+    const char *header = picture[0];
+    const int width = numberAt(header);
+    const int height = numberAt(header);
+    const int colours = numberAt(header);
+    QRgb table[256] = {}; // unlisted characters stay transparent
+    for (int i = 1; i <= colours; ++i) {
+        const char *line = picture[i];
+        const char *value = line + 4; // past the character and " c "
+        if (value[0] != '#')
+            continue;
+        QRgb rgb = 0xff;
+        for (int digit = 1; digit <= 6; ++digit)
+            rgb = rgb << 4 | QRgb(hexDigit(value[digit]));
+        table[uchar(line[0])] = rgb;
+    }
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const char *row = picture[1 + colours + y];
+        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            pixels[x] = table[uchar(row[x])];
+    }
+    return QPixmap::fromImage(image);
+}
+
 QIcon iconOf(const char *const large[], const char *const small[])
 {
     QIcon icon;
-    icon.addPixmap(QPixmap(large));
-    icon.addPixmap(QPixmap(small));
+    icon.addPixmap(pictureOf(large));
+    icon.addPixmap(pictureOf(small));
     return icon;
 }
 

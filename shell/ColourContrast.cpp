@@ -21,6 +21,18 @@ double relativeLuminance(const QColor &colour)
            0.0722 * linear(rgb.blueF());
 }
 
+bool isLighter(const QColor &a, const QColor &b)
+{
+    // The luminance rises with every channel, so a colour no lighter than the other in any
+    // channel is not the lighter one. That settles the usual light theme, dark text on a
+    // light window, without the powers (and the pages of the maths library they touch).
+    const QRgba64 ra = a.toRgb().rgba64();
+    const QRgba64 rb = b.toRgb().rgba64();
+    if (ra.red() <= rb.red() && ra.green() <= rb.green() && ra.blue() <= rb.blue())
+        return false;
+    return relativeLuminance(a) > relativeLuminance(b);
+}
+
 double ratio(const QColor &a, const QColor &b)
 {
     const double la = relativeLuminance(a);

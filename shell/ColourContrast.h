@@ -12,6 +12,9 @@ namespace ColourContrast {
 
 // 0 for black to 1 for white, from the linearised sRGB channels.
 double relativeLuminance(const QColor &colour);
+// Whether a has the higher relative luminance of the two, exactly as comparing
+// relativeLuminance() says.
+bool isLighter(const QColor &a, const QColor &b);
 // (lighter + 0.05) / (darker + 0.05), whichever order the colours come in.
 double ratio(const QColor &a, const QColor &b);
 // Black or white, whichever contrasts more with the background (black on a tie).

@@ -48,8 +48,8 @@ void FixedColours::fix(QWidget *widget, std::optional<QColor> background)
 
 bool FixedColours::isDarkTheme(const QPalette &palette)
 {
-    return ColourContrast::relativeLuminance(palette.color(QPalette::WindowText)) >
-           ColourContrast::relativeLuminance(palette.color(QPalette::Window));
+    return ColourContrast::isLighter(palette.color(QPalette::WindowText),
+                                     palette.color(QPalette::Window));
 }
 
 FixedColours::FixedColours(QWidget *widget, std::optional<QColor> background)

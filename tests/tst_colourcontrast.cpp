@@ -9,6 +9,8 @@ class tst_ColourContrast : public QObject
 private slots:
     void ratio_data();
     void ratio();
+    void isLighter_data();
+    void isLighter();
     void blackOrWhite_data();
     void blackOrWhite();
 };
@@ -34,6 +36,33 @@ void tst_ColourContrast::ratio()
     QFETCH(double, expected);
     QVERIFY2(qAbs(ColourContrast::ratio(a, b) - expected) < 0.01,
              qPrintable(QString::number(ColourContrast::ratio(a, b))));
+}
+
+void tst_ColourContrast::isLighter_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("black text on a light window")
+        << QColor(Qt::black) << QColor(239, 239, 239) << false;
+    QTest::newRow("light text on a dark window")
+        << QColor(238, 238, 238) << QColor(53, 53, 53) << true;
+    QTest::newRow("same colour") << QColor(0, 128, 128) << QColor(0, 128, 128) << false;
+    QTest::newRow("one channel over, still darker")
+        << QColor(255, 0, 0) << QColor(128, 200, 128) << false;
+    QTest::newRow("one channel over, lighter") << QColor(0, 255, 0) << QColor(128, 0, 128) << true;
+    QTest::newRow("one step in one channel") << QColor(0, 0, 1) << QColor(Qt::black) << true;
+}
+
+// The comparison agrees with the luminances it stands for, whichever way it is reached.
+void tst_ColourContrast::isLighter()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(bool, expected);
+    QCOMPARE(ColourContrast::isLighter(a, b), expected);
+    QCOMPARE(ColourContrast::isLighter(a, b),
+             ColourContrast::relativeLuminance(a) > ColourContrast::relativeLuminance(b));
 }
 
 void tst_ColourContrast::blackOrWhite_data()
