@@ -18,10 +18,14 @@ void MessageFlood::arrange(FakeDialogs &dialogs, ScriptedModem &modem, qint64 si
             return;
         const qint64 before = residentBytes();
         modem.flood(size, after);
-        // The user reads the message until the port takes no more, or too much.
-        heldUp = QTest::qWaitFor([&] { return modem.flooded() > limit || modem.floodHeldUp(); },
-                                 30000) &&
-                 modem.floodHeldUp();
+        // The user reads the message until the port takes no more, or too much. The moment it
+        // held up counts: asking again races the kernel, which may still move a few bytes
+        // from the terminal's own buffers into the line's (what it lets through is in taken).
+        bool stopped = false;
+        heldUp = QTest::qWaitFor(
+                     [&] { return modem.flooded() > limit || (stopped = modem.floodHeldUp()); },
+                     30000) &&
+                 stopped;
         residentGrowth = residentBytes() - before;
         taken = modem.flooded();
     };
