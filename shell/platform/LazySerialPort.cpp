@@ -24,8 +24,7 @@ LazySerialPort::~LazySerialPort() = default;
 QStringList LazySerialPort::modulePaths(const QString &programDir)
 {
     return {QDir::cleanPath(programDir + QStringLiteral("/../") +
-                            QStringLiteral(ZANTORIN_MODULE_LIBDIR) + QStringLiteral("/zantorin/") +
-                            moduleFileName)};
+                            QStringLiteral(ZANTORIN_MODULE_DIR "/") + moduleFileName)};
 }
 
 QStringList LazySerialPort::programModulePaths()
