@@ -8,9 +8,9 @@
 # make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD), checked by lintian
 # make screenshot  the README's pictures: the main window in a light and a dark theme, the phone list
 #
-# Every build here has warnings as errors, and $(BUILD) has the tests as well, and the
-# benchmarks once make test or make bench has built it; a plain `cmake -S . -B build`
-# builds the program alone.
+# Every build here has warnings as errors, and $(BUILD) is configured with the tests as
+# well, and the benchmarks once make test or make bench has configured it; make run builds
+# the program alone, and so does a plain `cmake -S . -B build`.
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
@@ -21,16 +21,17 @@ DEV_FLAGS = -DZANTORIN_WERROR=ON -DBUILD_TESTING=ON
 
 .PHONY: run test sanitize bench fuzz build format screenshot package deb
 
-# Configures and builds $(BUILD), with any further CMake flags given; each target first
-# installs the packages its job needs.
+# Configures and builds $(BUILD), with any further CMake flags given (and, second, the
+# targets to build when not all); each target first installs the packages its job needs.
 define build_tree
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(DEV_FLAGS) $(1)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(2)
 endef
 
+# Running needs the program and its serial port module, not the tests beside them.
 build:
 	scripts/deps.sh run
-	$(call build_tree)
+	$(call build_tree,,--target zantorin zantorin_serialport)
 
 run: build
 	./$(BUILD)/bin/zantorin
