@@ -114,9 +114,15 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
                     const char *accessibleName)
 {
-    // The text goes in once the field has taken its font from the form: a text given to the
-    // constructor is first shaped, glyph by glyph, in the application's default face.
+    // A new field lays out its (empty) text at once in the application's font, before it takes
+    // the form's: made while the form's font stands in for it, the field never loads a face
+    // that no control shows. QGuiApplication's setter leaves alone the fonts the desktop gives
+    // to classes of widgets, and tells no widget. The text goes in afterwards, for the same
+    // reason: the caller sets the field's own font once it is made.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(parent->font());
     auto *field = new QLineEdit(parent);
+    QGuiApplication::setFont(applicationFont);
     field->setText(QString::fromLatin1(text));
     field->setObjectName(QLatin1String(name));
     field->setGeometry(rect);
