@@ -7,8 +7,7 @@
 #pragma once
 
 #include "shell/services/AppRequest.h"
-
-class ApplicationBus;
+#include "shell/services/ApplicationBus.h"
 
 enum class StartDecision {
     OpenWindow, // this start is the window: no other runs, or there is no bus
@@ -17,3 +16,6 @@ enum class StartDecision {
 };
 
 StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request);
+// The same, for a start that has already claimed the name once and had this answer.
+StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request,
+                              ApplicationBus::Claim claimed);

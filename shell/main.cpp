@@ -29,12 +29,12 @@
 #include "shell/services/AppTitle.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDir>
 #include <QSessionManager>
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 int main(int argc, char *argv[])
@@ -67,12 +67,6 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(desktopId());
 
-    // The session bus is reached on a thread of its own while the window is made: its
-    // handshake is most of what the check for a running window below costs. A later start
-    // makes the window as well, and drops it unseen when it hands its request over.
-    std::thread reachBus([] { QDBusConnection::sessionBus(); });
-    QApplication::setWindowIcon(appIcon());
-
     QtDialogService dialogs(nullptr);
     IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
     QtSystemClock clock;
@@ -84,15 +78,26 @@ int main(int argc, char *argv[])
     PosixFileSystem files;
     const Services services{dialogs, settings, clock,    beeper, events,
                             serial,  help,     notifier, files};
+    // Its place comes before the bus, so that at the end the name is let go before the window:
+    // a start in between then opens a window of its own rather than wait on this one.
+    std::optional<Zantorin> windowPlace;
+
+    // One window per session. The session bus is reached, and the program's name on it asked
+    // for, on a thread of its own while the window is made: the handshake and the round trip
+    // are most of what the check for a running window costs. A later start makes the window
+    // as well, and drops it unseen when it hands its request over below.
+    DBusApplicationBus bus;
+    ApplicationBus::Claim claimed = ApplicationBus::Claim::NoBus;
+    std::thread claimName([&bus, &claimed] { claimed = bus.claim(); });
+    QApplication::setWindowIcon(appIcon());
 
     // The phone list is kept in the folder the program is started in.
-    Zantorin window(services, QDir::currentPath());
+    Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
     dialogs.setParentWidget(&window);
 
-    // One window per session: a later start leaves its request there and ends.
-    reachBus.join();
-    DBusApplicationBus bus;
-    switch (startOrHandOver(bus, commandLine.request)) {
+    // A later start leaves its request with the running window and ends.
+    claimName.join();
+    switch (startOrHandOver(bus, commandLine.request, claimed)) {
     case StartDecision::OpenWindow:
         break;
     case StartDecision::HandedOver:

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <thread>
+
 using Claim = ApplicationBus::Claim;
 using Handover = ApplicationBus::Handover;
 using Kind = AppRequest::Kind;
@@ -138,6 +140,7 @@ private slots:
     void claimOnTheBus();
     void noBusMeansOwnWindow();
     void requestsBeforeTheReceiverWait();
+    void claimMadeOnAThread();
     void callsFromTheBus_data();
     void callsFromTheBus();
 
@@ -291,6 +294,34 @@ void tst_OneWindow::requestsBeforeTheReceiverWait()
     QVERIFY(received.isEmpty());
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received.first().link, QStringLiteral("tel:555"));
+}
+
+// The program claims the name on a thread of its own while its window is made: the calls
+// that name draws are still answered, and carried out, by the window's event loop.
+void tst_OneWindow::claimMadeOnAThread()
+{
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    DBusApplicationBus running(bus.connect(QStringLiteral("running")));
+    Claim claimed = Claim::NoBus;
+    std::thread claimName([&running, &claimed] { claimed = running.claim(); });
+    claimName.join();
+    QCOMPARE(claimed, Claim::First);
+
+    QList<AppRequest> received;
+    QList<bool> onMainThread;
+    running.setReceiver([&](const AppRequest &request) {
+        received.append(request);
+        onMainThread.append(QThread::currentThread() == qApp->thread());
+    });
+    QDBusMessage open =
+        QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, QStringLiteral("Open"));
+    open << QStringList{QStringLiteral("tel:555-1234")} << QVariantMap();
+    QCOMPARE(callAndWait(bus.connect(QStringLiteral("later")), open).type(),
+             QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first().link, QStringLiteral("tel:555-1234"));
+    QCOMPARE(onMainThread, QList<bool>{true});
 }
 
 void tst_OneWindow::callsFromTheBus_data()

@@ -22,8 +22,10 @@ QString objectPath()
 } // namespace
 
 DBusApplicationBus::DBusApplicationBus()
-    : DBusApplicationBus(QDBusConnection::sessionBus())
-{}
+    : DBusApplicationBus(QDBusConnection(QString()))
+{
+    m_reachSessionBus = true;
+}
 
 DBusApplicationBus::DBusApplicationBus(const QDBusConnection &bus, int timeoutMs)
     : m_bus(bus)
@@ -38,6 +40,10 @@ DBusApplicationBus::~DBusApplicationBus()
 
 ApplicationBus::Claim DBusApplicationBus::claim()
 {
+    if (m_reachSessionBus) {
+        m_bus = QDBusConnection::sessionBus();
+        m_reachSessionBus = false;
+    }
     if (!m_bus.isConnected())
         return Claim::NoBus;
     if (!m_exportedOnBus)

@@ -7,6 +7,10 @@
  * connection itself. A later start's handOver() calls the running window
  * directly, never starting one through the bus's activation, and waits for its
  * answer a few seconds at most.
+ *
+ * Made for the session bus, it reaches the bus at its first claim, which may run
+ * on a thread of its own while the window is made; whoever starts that thread
+ * joins it before anything else touches this object.
  */
 #pragma once
 
@@ -19,7 +23,7 @@
 class DBusApplicationBus : public ApplicationBus
 {
 public:
-    // The session bus.
+    // The session bus, reached at the first claim.
     DBusApplicationBus();
     explicit DBusApplicationBus(const QDBusConnection &bus, int timeoutMs = 5000);
     ~DBusApplicationBus() override;
@@ -36,6 +40,7 @@ private:
     void unexport();
 
     QDBusConnection m_bus;
+    bool m_reachSessionBus = false;
     int m_timeoutMs;
     FreedesktopApplication m_exported;
     bool m_exportedOnBus = false;
