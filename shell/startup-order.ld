@@ -7,7 +7,7 @@ SECTIONS
         *(.text._Z11captionTextiRK14CaptionSources)
         *(.text._Z11launchTokenv)
         *(.text._Z12rawArgumentsiPKPKc)
-        *(.text._Z15startOrHandOverR14ApplicationBusRK10AppRequest)
+        *(.text._Z15startOrHandOverR14ApplicationBusRK10AppRequestNS_5ClaimE)
         *(.text._Z16parseCommandLineRK5QListI7QStringEb)
         *(.text._Z19setExactWindowTitleP7QWidgetRK7QString)
         *(.text._Z7appIconv)
