@@ -15,6 +15,7 @@ set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-serialport-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+              libfontconfig-dev
               fonts-dejavu-core fonts-liberation
               libcanberra-dev libcanberra-pulse sound-theme-freedesktop
               # Wayland sessions run the program natively rather than through XWayland.

@@ -17,6 +17,7 @@
 #include "shell/platform/CanberraBeeper.h"
 #include "shell/platform/DBusApplicationBus.h"
 #include "shell/platform/DBusNotifier.h"
+#include "shell/platform/FontConfigPreload.h"
 #include "shell/platform/IniSettingsStore.h"
 #include "shell/platform/LazySerialPort.h"
 #include "shell/platform/PosixFileSystem.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(noSession));
         return 1;
     }
+    // The fonts' configuration is read while the toolkit connects to the display.
+    FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     if (commandLine.outcome == CommandLine::Outcome::Reread) {
         commandLine = parseCommandLine(QCoreApplication::arguments(), true);
@@ -91,6 +94,7 @@ int main(int argc, char *argv[])
     std::thread claimName([&bus, &claimed] { claimed = bus.claim(); });
     QApplication::setWindowIcon(appIcon());
 
+    fontConfig.wait();
     // The phone list is kept in the folder the program is started in.
     Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
     dialogs.setParentWidget(&window);
