@@ -6,7 +6,7 @@
 #include "BenchMain.h"
 #include "TestRig.h"
 
-#include "shell/ClickLabel.h"
+#include "kit/ClickLabel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "BenchMain.h"
 
 #include "dialer/PhoneFile.h"
-#include "shell/platform/DurableFile.h"
-#include "shell/platform/IniSettingsStore.h"
-#include "shell/platform/PosixFileSystem.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/IniSettingsStore.h"
+#include "platform/files/PosixFileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>

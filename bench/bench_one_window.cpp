@@ -9,8 +9,8 @@
  */
 #include "PrivateBus.h"
 
-#include "shell/platform/DBusApplicationBus.h"
-#include "shell/services/AppTitle.h"
+#include "platform/bus/DBusApplicationBus.h"
+#include "services/AppTitle.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

@@ -8,7 +8,7 @@
 #include "PhoneLists.h"
 
 #include "dialer/PhoneFile.h"
-#include "shell/platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -18,7 +18,7 @@
 
 #include "dialer/Phonelst.h"
 #include "dialer/PhonelstOpener.h"
-#include "shell/ListControl.h"
+#include "kit/ListControl.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

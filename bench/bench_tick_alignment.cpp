@@ -6,8 +6,8 @@
  */
 #include "BenchMain.h"
 
-#include "shell/platform/QtSystemClock.h"
-#include "shell/platform/SecondTimer.h"
+#include "platform/clock/QtSystemClock.h"
+#include "timing/SecondTimer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "clockset/ClockDialog.h"
 
-#include "shell/AppIcon.h"
-#include "shell/FormKit.h"
-#include "shell/services/DialogService.h"
+#include "kit/AppIcon.h"
+#include "kit/FormKit.h"
+#include "services/DialogService.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -19,7 +19,7 @@
  */
 #pragma once
 
-#include "shell/services/ClockRequest.h"
+#include "services/ClockRequest.h"
 
 #include <QDateTime>
 #include <QDialog>

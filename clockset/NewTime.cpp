@@ -1,8 +1,8 @@
 #include "clockset/NewTime.h"
 
-#include "shell/FormKit.h"
-#include "shell/services/Conversions.h"
-#include "shell/services/SystemClock.h"
+#include "kit/FormKit.h"
+#include "services/Conversions.h"
+#include "services/SystemClock.h"
 
 NewTime::NewTime(DialogService &dialogs, SystemClock &clock, QWidget *parent)
     : ClockDialog(

@@ -2,10 +2,10 @@
 
 #include "dialer/DialRules.h"
 #include "dialer/DoubleClickGuard.h"
-#include "shell/services/Beeper.h"
-#include "shell/services/DialogService.h"
-#include "shell/services/EventLoop.h"
-#include "shell/services/SerialPort.h"
+#include "services/Beeper.h"
+#include "services/DialogService.h"
+#include "services/EventLoop.h"
+#include "services/SerialPort.h"
 #include "timing/StopwatchTimer.h"
 
 #include <QCheckBox>

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "dialer/PhoneRecord.h"
-#include "shell/services/FileSystem.h"
+#include "services/FileSystem.h"
 
 #include <QString>
 #include <QStringList>

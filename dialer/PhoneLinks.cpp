@@ -1,8 +1,8 @@
 #include "dialer/PhoneLinks.h"
 
 #include "dialer/ModemDialer.h"
-#include "shell/services/DialogService.h"
-#include "shell/services/SettingsStore.h"
+#include "services/DialogService.h"
+#include "services/SettingsStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

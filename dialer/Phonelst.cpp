@@ -3,8 +3,8 @@
 #include "dialer/DialRules.h"
 #include "dialer/ModemDialer.h"
 #include "help/HelpMessages.h"
-#include "shell/ListControl.h"
-#include "shell/services/DialogService.h"
+#include "kit/ListControl.h"
+#include "services/DialogService.h"
 
 #include <QAction>
 #include <QCloseEvent>

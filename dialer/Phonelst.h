@@ -21,7 +21,7 @@
 
 #include "dialer/PhoneFile.h"
 #include "dialer/PhonelstForm.h"
-#include "shell/ActivationTracker.h"
+#include "kit/ActivationTracker.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "dialer/PhonelstForm.h"
 
-#include "shell/AppIcon.h"
-#include "shell/FormKit.h"
-#include "shell/LineControl.h"
-#include "shell/ListControl.h"
+#include "kit/AppIcon.h"
+#include "kit/FormKit.h"
+#include "kit/LineControl.h"
+#include "kit/ListControl.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "help/HelpMessages.h"
 
-#include "shell/services/DialogService.h"
+#include "services/DialogService.h"
 
 #include <initializer_list>
 

@@ -4,7 +4,7 @@
  *   zantorin_icons <directory> <name> [app|phonelist|warning]
  * writes <directory>/16x16/<name>.png and <directory>/32x32/<name>.png.
  */
-#include "shell/AppIcon.h"
+#include "kit/AppIcon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "ProgramWindows.h"
 #include "TestRig.h"
 
-#include "shell/Band.h"
-#include "shell/ClickLabel.h"
-#include "shell/platform/QtHelpViewer.h"
+#include "kit/Band.h"
+#include "kit/ClickLabel.h"
+#include "platform/help/QtHelpViewer.h"
 
 #include <QAccessible>
 #include <QLabel>

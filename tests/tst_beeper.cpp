@@ -1,6 +1,6 @@
-#include "shell/platform/CanberraBeeper.h"
-#include "shell/platform/CanberraSound.h"
-#include "shell/platform/SoundBackend.h"
+#include "platform/sound/CanberraBeeper.h"
+#include "platform/sound/CanberraSound.h"
+#include "platform/sound/SoundBackend.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
  * changes, worked out in a zone with summer time (Berlin: clocks go forward at
  * 02:00 on 29 March 2026 and back at 03:00 on 25 October 2026).
  */
-#include "shell/platform/ClockTarget.h"
+#include "platform/clock/ClockTarget.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "TestRig.h"
 
-#include "shell/ClickLabel.h"
+#include "kit/ClickLabel.h"
 #include "timing/CaptionText.h"
 
 #include <QLineEdit>

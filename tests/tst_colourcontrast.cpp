@@ -1,4 +1,4 @@
-#include "shell/ColourContrast.h"
+#include "kit/ColourContrast.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
  * in a terminal with no display at all (the real program, with no platform
  * it could open a window on).
  */
-#include "shell/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QProcess>
 #include <QRegularExpression>

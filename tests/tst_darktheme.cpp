@@ -11,8 +11,8 @@
 #include "ProgramWindows.h"
 #include "TestRig.h"
 
-#include "shell/ColourContrast.h"
-#include "shell/FixedColours.h"
+#include "kit/ColourContrast.h"
+#include "kit/FixedColours.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
  * which texts are accepted, how they are formatted and which are refused.
  * The locale is fixed to English (United States).
  */
-#include "shell/services/DateTimeText.h"
+#include "services/DateTimeText.h"
 
 #include <QLocale>
 #include <QScopeGuard>

@@ -9,8 +9,8 @@
 #include "NewYorkTime.h"
 #include "TestRig.h"
 
-#include "shell/services/ClockRequest.h"
-#include "shell/services/DateTimeText.h"
+#include "services/ClockRequest.h"
+#include "services/DateTimeText.h"
 #include "timing/CountdownRules.h"
 #include "timing/StopwatchText.h"
 

@@ -4,7 +4,7 @@
  * helper's own marker count as its temporary files, never a copy a person
  * made.
  */
-#include "shell/platform/DurableFile.h"
+#include "platform/files/DurableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
  * Started without a display, the program says in one line that it needs a
  * graphical session and exits with status 1, instead of the toolkit's abort.
  */
-#include "shell/GraphicalSession.h"
+#include "app/GraphicalSession.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -7,7 +7,7 @@
 #include "LeftoverWindows.h"
 
 #include "help/HelpMessages.h"
-#include "shell/platform/QtHelpViewer.h"
+#include "platform/help/QtHelpViewer.h"
 
 #include <QDialog>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // window at 96 dpi, laid out by a copy of this program run at scale 1.
 #include "TestRig.h"
 
-#include "shell/Band.h"
+#include "kit/Band.h"
 
 #include <QAbstractButton>
 #include <QApplication>

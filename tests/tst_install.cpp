@@ -12,8 +12,8 @@
  */
 #include "InstallTree.h"
 
-#include "shell/AppIcon.h"
-#include "shell/platform/LazySerialPort.h"
+#include "kit/AppIcon.h"
+#include "platform/serial/LazySerialPort.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
  */
 #include "ScriptedModem.h"
 
-#include "shell/platform/IniSettingsStore.h"
-#include "shell/platform/LazySerialPort.h"
+#include "platform/files/IniSettingsStore.h"
+#include "platform/serial/LazySerialPort.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

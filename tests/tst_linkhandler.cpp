@@ -14,9 +14,9 @@
 #include "ProgramEnvironment.h"
 #include "TestRig.h"
 
-#include "shell/WindowRequests.h"
-#include "shell/platform/DBusApplicationBus.h"
-#include "shell/services/AppTitle.h"
+#include "app/WindowRequests.h"
+#include "platform/bus/DBusApplicationBus.h"
+#include "services/AppTitle.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -4,7 +4,7 @@
  * is laid out as high as one, and selecting by index raises the selection
  * signal only when the selection changes.
  */
-#include "shell/ListControl.h"
+#include "kit/ListControl.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -13,7 +13,7 @@
 
 #include "dialer/PhoneRecord.h"
 #include "dialer/Phonelst.h"
-#include "shell/ListControl.h"
+#include "kit/ListControl.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
  */
 #include "LeftoverWindows.h"
 
-#include "shell/AppIcon.h"
-#include "shell/ClickLabel.h"
-#include "shell/LineControl.h"
-#include "shell/MainForm.h"
+#include "app/MainForm.h"
+#include "kit/AppIcon.h"
+#include "kit/ClickLabel.h"
+#include "kit/LineControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

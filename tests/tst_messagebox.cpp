@@ -8,7 +8,7 @@
  */
 #include "LeftoverWindows.h"
 
-#include "shell/platform/QtDialogService.h"
+#include "platform/qt/QtDialogService.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

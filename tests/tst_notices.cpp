@@ -4,9 +4,9 @@
 #include "PrivateBus.h"
 #include "TestRig.h"
 
-#include "shell/ClickLabel.h"
-#include "shell/WindowRequests.h"
-#include "shell/platform/DBusNotifier.h"
+#include "app/WindowRequests.h"
+#include "kit/ClickLabel.h"
+#include "platform/bus/DBusNotifier.h"
 
 #include <QLabel>
 #include <QLineEdit>

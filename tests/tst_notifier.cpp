@@ -1,8 +1,8 @@
 #include "FakeNotificationServer.h"
 #include "PrivateBus.h"
 
-#include "shell/platform/DBusNotifier.h"
-#include "shell/services/AppTitle.h"
+#include "platform/bus/DBusNotifier.h"
+#include "services/AppTitle.h"
 
 #include <QDBusConnectionInterface>
 #include <QtTest>

@@ -4,7 +4,7 @@
  * how they round and which are refused. The locale is fixed to English
  * (United States).
  */
-#include "shell/services/NumberText.h"
+#include "services/NumberText.h"
 
 #include <QLocale>
 #include <QScopeGuard>

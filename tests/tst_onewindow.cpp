@@ -17,11 +17,11 @@
 #include "ScriptedModem.h"
 #include "TestRig.h"
 
+#include "app/OneWindow.h"
+#include "app/WindowRequests.h"
 #include "dialer/PhoneLinks.h"
-#include "shell/OneWindow.h"
-#include "shell/WindowRequests.h"
-#include "shell/platform/DBusApplicationBus.h"
-#include "shell/services/AppTitle.h"
+#include "platform/bus/DBusApplicationBus.h"
+#include "services/AppTitle.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -14,7 +14,7 @@
 #include "SmallDisk.h"
 
 #include "dialer/PhoneFile.h"
-#include "shell/platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 
 #include <QDir>
 #include <QFile>

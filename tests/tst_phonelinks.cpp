@@ -8,7 +8,7 @@
 #include "TestRig.h"
 
 #include "dialer/PhoneLinks.h"
-#include "shell/services/AppTitle.h"
+#include "services/AppTitle.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 
 #include "dialer/Phonelst.h"
 #include "dialer/PhonelstOpener.h"
-#include "shell/LineControl.h"
-#include "shell/ListControl.h"
+#include "kit/LineControl.h"
+#include "kit/ListControl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "SmallDisk.h"
 #include "TestRig.h"
 
-#include "shell/ClickLabel.h"
-#include "shell/platform/QtEventLoop.h"
+#include "kit/ClickLabel.h"
+#include "platform/qt/QtEventLoop.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "FakeClock.h"
 
-#include "shell/platform/SecondTimer.h"
+#include "timing/SecondTimer.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -4,7 +4,7 @@
  * start, whatever the spelling of the names and whatever a hand edit left in
  * the file.
  */
-#include "shell/platform/IniSettingsStore.h"
+#include "platform/files/IniSettingsStore.h"
 
 #include <QDir>
 #include <QFile>

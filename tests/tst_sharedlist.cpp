@@ -11,8 +11,8 @@
 #include "TestRig.h"
 
 #include "dialer/Phonelst.h"
-#include "shell/ListControl.h"
-#include "shell/platform/PosixFileSystem.h"
+#include "kit/ListControl.h"
+#include "platform/files/PosixFileSystem.h"
 
 #include <QAbstractItemView>
 #include <QFileSystemWatcher>

@@ -11,8 +11,8 @@
 #include "NewYorkTime.h"
 #include "TestRig.h"
 
-#include "shell/ClickLabel.h"
-#include "shell/services/DateTimeText.h"
+#include "kit/ClickLabel.h"
+#include "services/DateTimeText.h"
 #include "timing/CaptionText.h"
 #include "timing/CountdownRules.h"
 #include "timing/StopwatchText.h"

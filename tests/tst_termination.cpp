@@ -13,9 +13,9 @@
 #include "ScriptedModem.h"
 #include "TestRig.h"
 
-#include "shell/ClickLabel.h"
-#include "shell/MainForm.h"
-#include "shell/platform/TerminationSignals.h"
+#include "app/MainForm.h"
+#include "kit/ClickLabel.h"
+#include "platform/qt/TerminationSignals.h"
 
 #include <QFile>
 #include <QMainWindow>

@@ -14,9 +14,9 @@
 
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
-#include "shell/platform/ClockSetter.h"
-#include "shell/platform/QtSystemClock.h"
-#include "shell/platform/TimedateClient.h"
+#include "platform/clock/ClockSetter.h"
+#include "platform/clock/QtSystemClock.h"
+#include "platform/clock/TimedateClient.h"
 
 #include <QApplication>
 #include <QDBusContext>

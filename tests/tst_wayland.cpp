@@ -5,7 +5,7 @@
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 
-#include "shell/platform/IniSettingsStore.h"
+#include "platform/files/IniSettingsStore.h"
 
 #include <QDBusConnectionInterface>
 #include <QProcess>

@@ -3,7 +3,7 @@
  * be megabytes) reaches the platform cut to a bounded length, and never with
  * half a character at the cut.
  */
-#include "shell/platform/WindowTitle.h"
+#include "platform/windowing/WindowTitle.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,10 +1,10 @@
 #include "timing/AlarmClock.h"
 
-#include "shell/services/Beeper.h"
-#include "shell/services/Conversions.h"
-#include "shell/services/DialogService.h"
-#include "shell/services/Notifier.h"
-#include "shell/services/SystemClock.h"
+#include "services/Beeper.h"
+#include "services/Conversions.h"
+#include "services/DialogService.h"
+#include "services/Notifier.h"
+#include "services/SystemClock.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "timing/CaptionText.h"
 
-#include "shell/services/Conversions.h"
+#include "services/Conversions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "timing/ClockTick.h"
 
-#include "shell/services/CaptionSink.h"
-#include "shell/services/Conversions.h"
-#include "shell/services/SystemClock.h"
+#include "services/CaptionSink.h"
+#include "services/Conversions.h"
+#include "services/SystemClock.h"
 #include "timing/AlarmClock.h"
 #include "timing/CaptionOptions.h"
 #include "timing/CaptionText.h"

@@ -1,11 +1,11 @@
 #include "timing/CountdownTimer.h"
 
-#include "shell/Band.h"
-#include "shell/services/Beeper.h"
-#include "shell/services/Conversions.h"
-#include "shell/services/DialogService.h"
-#include "shell/services/Notifier.h"
-#include "shell/services/SystemClock.h"
+#include "kit/Band.h"
+#include "services/Beeper.h"
+#include "services/Conversions.h"
+#include "services/DialogService.h"
+#include "services/Notifier.h"
+#include "services/SystemClock.h"
 #include "timing/CountdownRules.h"
 #include "timing/PauseCaptions.h"
 

@@ -1,8 +1,8 @@
 #include "timing/StopwatchTimer.h"
 
-#include "shell/Band.h"
-#include "shell/services/Conversions.h"
-#include "shell/services/SystemClock.h"
+#include "kit/Band.h"
+#include "services/Conversions.h"
+#include "services/SystemClock.h"
 #include "timing/PauseCaptions.h"
 #include "timing/StopwatchText.h"
 

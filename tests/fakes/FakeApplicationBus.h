@@ -5,7 +5,7 @@
  */
 #pragma once
 
-#include "shell/services/ApplicationBus.h"
+#include "services/ApplicationBus.h"
 
 #include <QList>
 

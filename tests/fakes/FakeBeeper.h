@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/Beeper.h"
+#include "services/Beeper.h"
 
 // Counts beeps instead of sounding them.
 class FakeBeeper : public Beeper

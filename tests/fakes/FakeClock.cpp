@@ -1,6 +1,6 @@
 #include "FakeClock.h"
 
-#include "shell/services/ClockRequest.h"
+#include "services/ClockRequest.h"
 
 FakeClock::FakeClock(const QDateTime &start)
     : m_now(start)

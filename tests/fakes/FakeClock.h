@@ -7,7 +7,7 @@
  */
 #pragma once
 
-#include "shell/services/SystemClock.h"
+#include "services/SystemClock.h"
 
 class FakeClock : public SystemClock
 {

@@ -1,6 +1,6 @@
 #include "FakeDialogs.h"
 
-#include "shell/services/AppTitle.h"
+#include "services/AppTitle.h"
 
 int FakeDialogs::messageBox(const QString &text, int style, const QString &title)
 {

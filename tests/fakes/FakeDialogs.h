@@ -5,7 +5,7 @@
  */
 #pragma once
 
-#include "shell/services/DialogService.h"
+#include "services/DialogService.h"
 
 #include <QList>
 #include <QString>

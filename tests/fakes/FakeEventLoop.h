@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/EventLoop.h"
+#include "services/EventLoop.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
  */
 #pragma once
 
-#include "shell/platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/HelpViewer.h"
+#include "services/HelpViewer.h"
 
 #include <QStringList>
 

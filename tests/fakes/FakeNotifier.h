@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/Notifier.h"
+#include "services/Notifier.h"
 
 #include <QMap>
 #include <QString>

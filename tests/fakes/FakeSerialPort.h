@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/SerialPort.h"
+#include "services/SerialPort.h"
 
 #include <QByteArrayList>
 

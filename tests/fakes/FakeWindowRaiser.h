@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/WindowRaiser.h"
+#include "services/WindowRaiser.h"
 
 #include <QList>
 

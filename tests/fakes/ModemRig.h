@@ -15,11 +15,11 @@
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 
-#include "shell/Zantorin.h"
-#include "shell/platform/IniSettingsStore.h"
-#include "shell/platform/LazySerialPort.h"
-#include "shell/platform/QtDialogService.h"
-#include "shell/platform/QtEventLoop.h"
+#include "app/Zantorin.h"
+#include "platform/files/IniSettingsStore.h"
+#include "platform/qt/QtDialogService.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/serial/LazySerialPort.h"
 
 #include <QTemporaryDir>
 

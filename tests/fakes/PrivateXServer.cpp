@@ -2,7 +2,7 @@
 
 #include "Sanitizers.h"
 
-#include "shell/platform/X11Atom.h"
+#include "platform/windowing/X11Atom.h"
 
 #include <QScopeGuard>
 #include <QTest>

@@ -5,9 +5,9 @@
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
 #include "dialer/PhonelstOpener.h"
-#include "shell/platform/QtDialogService.h"
-#include "shell/platform/QtHelpViewer.h"
-#include "shell/services/DialogService.h"
+#include "platform/help/QtHelpViewer.h"
+#include "platform/qt/QtDialogService.h"
+#include "services/DialogService.h"
 
 #include <QApplication>
 #include <QDialog>

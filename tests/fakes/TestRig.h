@@ -18,8 +18,8 @@
 #include "LeftoverWindows.h"
 #include "ScopedWorkingDirectory.h"
 
-#include "shell/Zantorin.h"
-#include "shell/platform/IniSettingsStore.h"
+#include "app/Zantorin.h"
+#include "platform/files/IniSettingsStore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -18,7 +18,7 @@
  */
 #include "FuzzText.h"
 
-#include "shell/services/Conversions.h"
+#include "services/Conversions.h"
 
 #include <QByteArray>
 #include <QList>

@@ -11,7 +11,7 @@
 #include "dialer/DialRules.h"
 #include "dialer/PhoneFile.h"
 #include "dialer/PhoneRecord.h"
-#include "shell/platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>

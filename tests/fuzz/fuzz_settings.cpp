@@ -10,7 +10,7 @@
  * - the bytes the write changed lie within one line of the old file (or it
  *   only added lines), so every other line is kept byte for byte.
  */
-#include "shell/platform/IniSettingsStore.h"
+#include "platform/files/IniSettingsStore.h"
 
 #include <QDir>
 #include <QFile>

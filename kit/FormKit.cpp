@@ -1,0 +1,195 @@
+#include "kit/FormKit.h"
+
+#include "kit/FixedColours.h"
+#include "kit/LineControl.h"
+#include "kit/ListControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace FormKit {
+
+int pixels(int twips)
+{
+    return twips / twipsPerPixel;
+}
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+// Looked up once: every control asks, and the list of installed families is long.
+QString sansFamily()
+{
+    static const QString family = [] {
+        const QStringList preferred = {"MS Sans Serif",   "Microsoft Sans Serif", "Arial",
+                                       "Liberation Sans", "Nimbus Sans",          "DejaVu Sans"};
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &candidate : preferred) {
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        }
+        return QStringLiteral("MS Sans Serif");
+    }();
+    return family;
+}
+
+QFont sansFont(qreal points, bool bold, bool underline)
+{
+    QFont font(sansFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setUnderline(underline);
+    return font;
+}
+
+// The small captions were fitted to their rectangles in MS Sans Serif; the usual stand-ins run
+// a few per cent wider, enough to push the last word of the dialer caption onto a hidden line.
+QFont captionFont()
+{
+    QFont font = sansFont(8.25);
+    if (font.family() != QLatin1String("MS Sans Serif"))
+        font.setLetterSpacing(QFont::PercentageSpacing, 97);
+    return font;
+}
+
+void fillBackground(QWidget *widget, const QColor &colour)
+{
+    FixedColours::fix(widget, colour);
+}
+
+void fillThemeBackground(QWidget *widget)
+{
+    FixedColours::fix(widget, std::nullopt);
+}
+
+void applyLook(QLabel *label, Look look)
+{
+    switch (look) {
+    case Look::Heading:
+        label->setFont(sansFont(13.5, true, true));
+        fillBackground(label, teal);
+        break;
+    case Look::Caption:
+        label->setFont(captionFont());
+        fillBackground(label, teal);
+        break;
+    case Look::Boxed:
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+        // The ordinary label colour, not the teal the label would take from the form.
+        fillThemeBackground(label);
+        break;
+    case Look::Display:
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+        fillBackground(label, white);
+        break;
+    case Look::Plain:
+        break;
+    }
+}
+
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(rect);
+    button->setFont(sansFont(8.25));
+    button->setFocusPolicy(Qt::StrongFocus);
+    // No button answers Enter or Esc for the window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
+                    const char *accessibleName)
+{
+    // A new field lays out its (empty) text at once in the application's font, before it takes
+    // the form's: made while the form's font stands in for it, the field never loads a face
+    // that no control shows. QGuiApplication's setter leaves alone the fonts the desktop gives
+    // to classes of widgets, and tells no widget. The text goes in afterwards, for the same
+    // reason: the caller sets the field's own font once it is made.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(parent->font());
+    auto *field = new QLineEdit(parent);
+    QGuiApplication::setFont(applicationFont);
+    field->setText(QString::fromLatin1(text));
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(rect);
+    if (accessibleName)
+        field->setAccessibleName(QString::fromLatin1(accessibleName));
+    return field;
+}
+
+QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect)
+{
+    auto *check = new QCheckBox(QString::fromLatin1(caption), parent);
+    check->setObjectName(QLatin1String(name));
+    check->setGeometry(rect);
+    check->setFocusPolicy(Qt::StrongFocus);
+    return check;
+}
+
+ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
+                     const char *accessibleName)
+{
+    auto *list = new ListControl(parent);
+    list->setObjectName(QLatin1String(name));
+    if (accessibleName)
+        list->setAccessibleName(QString::fromLatin1(accessibleName));
+    list->setGeometry(rect);
+    list->setFocusPolicy(Qt::StrongFocus);
+    return list;
+}
+
+LineControl *addLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2)
+{
+    auto *line = new LineControl(parent);
+    line->setObjectName(QLatin1String(name));
+    const int left = pixels(qMin(x1, x2));
+    const int top = pixels(qMin(y1, y2));
+    if (y1 == y2)
+        line->setGeometry(left, top, pixels(qAbs(x2 - x1)), 1);
+    else
+        line->setGeometry(left, top, 1, pixels(qAbs(y2 - y1)));
+    return line;
+}
+
+QMenu *addMenu(QMenuBar *bar, const char *name, const char *caption)
+{
+    QMenu *menu = bar->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction *addItem(QMenu *menu, const char *name, const char *caption)
+{
+    QAction *action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+QAction *addBarCommand(QMenuBar *bar, const char *name, const char *caption)
+{
+    QAction *action = bar->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void setTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace FormKit

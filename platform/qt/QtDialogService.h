@@ -1,0 +1,37 @@
+/*
+ * Message boxes and input boxes as real Qt dialogs, for the running program.
+ *
+ * The main window hands this implementation of DialogService to the handlers;
+ * the tests use FakeDialogs instead, except tst_messagebox, which drives these
+ * dialogs with real key presses. Both dialogs are modal and owned by the call
+ * that shows them: each call builds its dialog, waits for the answer and
+ * destroys it again.
+ *
+ * The widgets carry object names so that tests (and accessibility tools) can
+ * find them: the message box is "messageBox" with "okButton", "cancelButton",
+ * "yesButton" and "noButton"; the input box is "inputBox" with "promptLabel",
+ * "inputEdit", "okButton" and "cancelButton".
+ */
+#pragma once
+
+#include "services/DialogService.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QtDialogService : public DialogService
+{
+public:
+    explicit QtDialogService(QWidget *parent = nullptr);
+
+    QWidget *parentWidget() const { return m_parent; }
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
+
+    int messageBox(const QString &text, int style = MbOk, const QString &title = {}) override;
+    QString inputBox(const QString &prompt, const QString &title = {},
+                     const QString &defaultText = {}) override;
+
+private:
+    // Guarded: the main window may go away while the service lives on.
+    QPointer<QWidget> m_parent;
+};
