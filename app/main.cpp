@@ -20,10 +20,12 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
+#include "platform/serial/LazySerialDevices.h"
 #include "platform/serial/LazySerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/windowing/QtWindowRaiser.h"
@@ -79,8 +81,10 @@ int main(int argc, char *argv[])
     QtHelpViewer help;
     DBusNotifier notifier;
     PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
+    LazySerialDevices serialDevices;
+    LazyNumberPlan numbers;
+    const Services services{dialogs, settings, clock, beeper,        events, serial,
+                            help,    notifier, files, serialDevices, numbers};
     // Its place comes before the bus, so that at the end the name is let go before the window:
     // a start in between then opens a window of its own rather than wait on this one.
     std::optional<Zantorin> windowPlace;

@@ -144,8 +144,9 @@ void tst_ProgramStart::loadsNothingBeforeItsFirstUse()
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(mapped.contains("libQt6Widgets"));
-    for (const char *later : {"libcanberra", "libvorbis", "libQt6SerialPort", "libudev",
-                              "zantorin-serialport", "libwayland-client"})
+    for (const char *later :
+         {"libcanberra", "libvorbis", "libQt6SerialPort", "libudev", "zantorin-serialport",
+          "libwayland-client", "zantorin-phonenumber", "libphonenumber"})
         QVERIFY2(!mapped.contains(later), later);
 }
 

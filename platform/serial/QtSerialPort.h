@@ -30,6 +30,8 @@ public:
     static constexpr qint64 inBufferSize = 1024;
 
     explicit QtSerialPort(const SettingsStore &settings);
+    // A port on that device alone, whatever the settings name.
+    explicit QtSerialPort(const QString &device);
     ~QtSerialPort() override;
 
     bool open() override;
@@ -42,12 +44,16 @@ public:
 
     // The device that port 1 names now.
     QString deviceName() const;
+    // Why the last opening failed, in the system's words.
+    QString openError() const { return m_openError; }
 
 private:
     void onError(QSerialPort::SerialPortError error);
 
-    const SettingsStore &m_settings;
+    const SettingsStore *m_settings = nullptr;
+    const QString m_device;
     QSerialPort m_port;
+    QString m_openError;
     bool m_opening = false;
     int m_openings = 0;
 };
