@@ -10,7 +10,9 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/phonenumber/LazyNumberPlan.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,10 +27,38 @@ private slots:
     void prefixOfRegion_data();
     void prefixOfRegion();
     void regionsAreCountries();
+    void examplesAsWritten_data();
+    void examplesAsWritten();
+    void carrierExampleAsWritten();
 
 private:
     LazyNumberPlan m_plan{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
 };
+
+namespace {
+
+QString sourceText(const char *path)
+{
+    QFile file(QStringLiteral(ZANTORIN_SOURCE_DIR "/") + QLatin1String(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+std::optional<QString> dialled(LazyNumberPlan &plan, const QString &region, const QString &prefix,
+                               const QString &link, QString *reason)
+{
+    QTemporaryDir config;
+    IniSettingsStore settings(config.path());
+    if (!settings.writeMany(
+            QStringLiteral("Zantorin"),
+            {{QStringLiteral("Dialing"), QStringLiteral("Region"), region},
+             {QStringLiteral("Dialing"), QStringLiteral("InternationalPrefix"), prefix}})) {
+        *reason = QStringLiteral("the settings could not be written");
+        return std::nullopt;
+    }
+    return PhoneLinks::numberOf(link, settings, plan, reason);
+}
+
+} // namespace
 
 void tst_NumberPlan::initTestCase()
 {
@@ -231,6 +261,62 @@ void tst_NumberPlan::regionsAreCountries()
         QVERIFY2(regions.contains(QLatin1String(code)), code);
     for (const QString &region : regions)
         QVERIFY2(region.size() == 2 && region == region.toUpper(), qPrintable(region));
+}
+
+// The example tables: "| Germany (`DE`) | `tel:...` | `030 1234567` |"; the help names
+// the countries alone.
+void tst_NumberPlan::examplesAsWritten_data()
+{
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("number");
+
+    const QRegularExpression row(
+        QStringLiteral(
+            "^\\| ([A-Za-z ]+?)(?: \\(`([A-Z]{2})`\\))? \\| `(tel:[^`]+)` \\| `([^`]+)` \\|$"),
+        QRegularExpression::MultilineOption);
+    const QMap<QString, QString> codes = {{QStringLiteral("United States"), QStringLiteral("US")},
+                                          {QStringLiteral("Germany"), QStringLiteral("DE")},
+                                          {QStringLiteral("Japan"), QStringLiteral("JP")}};
+    for (const char *file : {"README.md", "help/Zantorin.hlp"}) {
+        const QString text = sourceText(file);
+        QSet<QString> regions;
+        for (const QRegularExpressionMatch &m : row.globalMatch(text)) {
+            const QString region =
+                m.captured(2).isEmpty() ? codes.value(m.captured(1)) : m.captured(2);
+            regions.insert(region);
+            QTest::addRow("%s: %s from %s", file, qPrintable(m.captured(3)), qPrintable(region))
+                << region << m.captured(3) << m.captured(4);
+        }
+        // Three regions, each at home and abroad.
+        QVERIFY2(regions.size() >= 3 && !regions.contains(QString()), file);
+    }
+}
+
+void tst_NumberPlan::examplesAsWritten()
+{
+    QFETCH(QString, region);
+    QFETCH(QString, link);
+    QFETCH(QString, number);
+    QString reason;
+    const std::optional<QString> result = dialled(m_plan, region, QString(), link, &reason);
+    QVERIFY2(result, qPrintable(reason));
+    QCOMPARE(*result, number);
+}
+
+void tst_NumberPlan::carrierExampleAsWritten()
+{
+    const QString readme = sourceText("README.md");
+    const QRegularExpression example(QStringLiteral(
+        "```ini\n\\[Dialing\\]\nRegion=(\\w+)\nInternationalPrefix=(\\d+)\n```\n\nWith these, "
+        "`(tel:[^`]+)` becomes `([^`]+)`"));
+    const QRegularExpressionMatch m = example.match(readme);
+    QVERIFY2(m.hasMatch(), "the README's [Dialing] example");
+    QString reason;
+    const std::optional<QString> result =
+        dialled(m_plan, m.captured(1), m.captured(2), m.captured(3), &reason);
+    QVERIFY2(result, qPrintable(reason));
+    QCOMPARE(*result, m.captured(4));
 }
 
 QTEST_GUILESS_MAIN(tst_NumberPlan)
