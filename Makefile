@@ -31,7 +31,7 @@ endef
 # Running needs the program and its serial port module, not the tests beside them.
 build:
 	scripts/deps.sh run
-	$(call build_tree,,--target zantorin zantorin_serialport)
+	$(call build_tree,,--target zantorin zantorin_serialport zantorin_phonenumber)
 
 run: build
 	./$(BUILD)/bin/zantorin
