@@ -28,7 +28,8 @@ define build_tree
 	cmake --build $(BUILD) -j $(JOBS) $(2)
 endef
 
-# Running needs the program and its serial port module, not the tests beside them.
+# Running needs the program and its modules (serial port, phone numbers), not the tests
+# beside them.
 build:
 	scripts/deps.sh run
 	$(call build_tree,,--target zantorin zantorin_serialport zantorin_phonenumber)

@@ -51,8 +51,7 @@ void DialingForm::setupUi(QDialog *window)
     PrefixLabel->setBuddy(PrefixField);
     for (QLabel *label : {PortLabel, DeviceLabel, RegionLabel, PrefixLabel})
         label->setTextFormat(Qt::AutoText);
-    // The answer is read out when it changes.
-    CheckAnswer->setAccessibleName(QStringLiteral("Answer of the modem"));
+    // Read by its text, the answer itself.
     PrefixField->setMaxLength(16);
 
     PortSection = new Band(window, QStringLiteral("Port 1"), twips(0, 0, 4560, portSectionBottom));

@@ -58,10 +58,13 @@ void DialingSetup::load()
 {
     const QList<SerialDevice> ports = m_services.devices.available();
     QStringList lines;
-    for (const SerialDevice &port : ports)
+    m_portPaths.clear();
+    for (const SerialDevice &port : ports) {
+        m_portPaths.append(port.path);
         lines.append(port.description.isEmpty()
                          ? port.path
                          : port.path + QStringLiteral("  ") + port.description);
+    }
     m_controls.PortList->setLines(lines);
 
     const QStringList saved =
@@ -72,12 +75,7 @@ void DialingSetup::load()
     m_savedRegion = saved.value(1);
     m_savedPrefix = saved.value(2);
     m_controls.DeviceField->setText(m_savedDevice);
-    const qsizetype listed =
-        std::find_if(ports.begin(), ports.end(),
-                     [this](const SerialDevice &port) { return port.path == m_savedDevice; }) -
-        ports.begin();
-    if (listed < ports.size())
-        m_controls.PortList->selectLine(int(listed));
+    m_controls.PortList->selectLine(int(m_portPaths.indexOf(m_savedDevice)));
 
     // Countries by name, each with its code; "no region" keeps numbers as written.
     QList<QPair<QString, QString>> regions;
@@ -142,11 +140,8 @@ void DialingSetup::showPrefixNote()
 void DialingSetup::PortList_Click()
 {
     const int line = m_controls.PortList->selectedLine();
-    if (line < 0)
-        return;
-    const QString text = m_controls.PortList->text(line);
-    // The line begins with the device's path; the listing may have changed since.
-    m_controls.DeviceField->setText(text.section(QStringLiteral("  "), 0, 0));
+    if (line >= 0 && line < m_portPaths.size())
+        m_controls.DeviceField->setText(m_portPaths.at(line));
 }
 
 void DialingSetup::CheckButton_Click()

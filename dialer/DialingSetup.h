@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -100,6 +101,7 @@ private:
     const QLocale m_locale;
     const int m_checkLimitMs;
 
+    QStringList m_portPaths; // the device of each line of the port list
     QString m_savedDevice;
     QString m_savedRegion; // as the key holds it, maybe empty
     QString m_savedPrefix;
