@@ -22,6 +22,8 @@ class tst_NumberPlan : public QObject
 
 private slots:
     void initTestCase();
+    void moduleLoadsAtTheFirstQuestion();
+    void missingModuleRefusesWithItsReason();
     void linkAsTheRegionDialsIt_data();
     void linkAsTheRegionDialsIt();
     void prefixOfRegion_data();
@@ -64,6 +66,27 @@ void tst_NumberPlan::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)),
              ZANTORIN_PHONENUMBER_MODULE);
+}
+
+void tst_NumberPlan::moduleLoadsAtTheFirstQuestion()
+{
+    // Where the program itself looks, in its build tree.
+    const QString programDir = QFileInfo(QStringLiteral(ZANTORIN_PROGRAM)).absolutePath();
+    LazyNumberPlan plan(modulePaths(programDir, QStringLiteral("zantorin-phonenumber.so")));
+    QVERIFY(!plan.isLoaded());
+    QCOMPARE(plan.internationalPrefix(QStringLiteral("DE")), QStringLiteral("00"));
+    QVERIFY(plan.isLoaded());
+}
+
+void tst_NumberPlan::missingModuleRefusesWithItsReason()
+{
+    LazyNumberPlan plan({QStringLiteral("/nonexistent/zantorin-phonenumber.so")});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no module")));
+    const PlannedNumber number =
+        plan.dialled(QStringLiteral("+49 30 1234567"), QStringLiteral("DE"), QString());
+    QVERIFY(!number.accepted());
+    QVERIFY2(number.refusal.contains(QLatin1String("module")), qPrintable(number.refusal));
+    QVERIFY(!plan.isLoaded());
 }
 
 void tst_NumberPlan::linkAsTheRegionDialsIt_data()
