@@ -28,11 +28,10 @@ define build_tree
 	cmake --build $(BUILD) -j $(JOBS) $(2)
 endef
 
-# Running needs the program and its modules (serial port, phone numbers), not the tests
-# beside them.
+# Running needs the program, not the tests beside it.
 build:
 	scripts/deps.sh run
-	$(call build_tree,,--target zantorin zantorin_serialport zantorin_phonenumber)
+	$(call build_tree,,--target zantorin)
 
 run: build
 	./$(BUILD)/bin/zantorin

@@ -20,13 +20,13 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
-#include "platform/phonenumber/LazyNumberPlan.h"
+#include "platform/phonenumber/LibPhoneNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
-#include "platform/serial/LazySerialDevices.h"
-#include "platform/serial/LazySerialPort.h"
+#include "platform/serial/QtSerialDevices.h"
+#include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/windowing/QtWindowRaiser.h"
 #include "services/AppTitle.h"
@@ -77,12 +77,12 @@ int main(int argc, char *argv[])
     QtSystemClock clock;
     CanberraBeeper beeper;
     QtEventLoop events;
-    LazySerialPort serial(settings);
-    QtHelpViewer help;
+    QtSerialPort serial(settings);
+    QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
-    LazySerialDevices serialDevices;
-    LazyNumberPlan numbers;
+    QtSerialDevices serialDevices;
+    LibPhoneNumberPlan numbers;
     const Services services{dialogs, settings, clock, beeper,        events, serial,
                             help,    notifier, files, serialDevices, numbers};
     // Its place comes before the bus, so that at the end the name is let go before the window:

@@ -15,7 +15,7 @@
 #include "dialer/DialingWindow.h"
 #include "kit/ListControl.h"
 #include "platform/files/IniSettingsStore.h"
-#include "platform/serial/LazySerialDevices.h"
+#include "platform/serial/QtSerialDevices.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -145,7 +145,7 @@ void tst_DialingWindow::checkShowsTheModemsAnswer()
     QVERIFY(modem.isReady());
     // The modem echoes the command, as modems do unless told otherwise.
     modem.whenReceived("AT\r", {"AT\r\r\nOK\r\n"});
-    LazySerialDevices real({QStringLiteral(ZANTORIN_SERIAL_MODULE)});
+    QtSerialDevices real;
     Fixture f;
     f.devices.opener = [&real](const QString &path, QString *reason) {
         return real.open(path, reason);
@@ -171,7 +171,7 @@ void tst_DialingWindow::checkShowsWhyThePortDidNotOpen()
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("ttyUSB9"));
-    LazySerialDevices real({QStringLiteral(ZANTORIN_SERIAL_MODULE)});
+    QtSerialDevices real;
     Fixture f;
     f.devices.opener = [&real](const QString &path, QString *reason) {
         return real.open(path, reason);

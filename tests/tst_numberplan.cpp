@@ -1,6 +1,6 @@
 /*
  * Table tests for numbers that begin with "+", from a link or --dial to the
- * number box, through libphonenumber (the program's own phone number module)
+ * number box, through libphonenumber
  * with the region and prefix of the settings: at home the national form with
  * its trunk prefix, abroad the region's international prefix (or the user's)
  * and the number. Every accepted number must pass the dial rule.
@@ -8,7 +8,7 @@
 #include "dialer/DialRules.h"
 #include "dialer/PhoneLinks.h"
 #include "platform/files/IniSettingsStore.h"
-#include "platform/phonenumber/LazyNumberPlan.h"
+#include "platform/phonenumber/LibPhoneNumberPlan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +21,6 @@ class tst_NumberPlan : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void moduleLoadsAtTheFirstQuestion();
-    void missingModuleRefusesWithItsReason();
     void linkAsTheRegionDialsIt_data();
     void linkAsTheRegionDialsIt();
     void prefixOfRegion_data();
@@ -34,7 +31,7 @@ private slots:
     void carrierExampleAsWritten();
 
 private:
-    LazyNumberPlan m_plan{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
+    LibPhoneNumberPlan m_plan;
 };
 
 namespace {
@@ -45,7 +42,7 @@ QString sourceText(const char *path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-std::optional<QString> dialled(LazyNumberPlan &plan, const QString &region, const QString &prefix,
+std::optional<QString> dialled(NumberPlan &plan, const QString &region, const QString &prefix,
                                const QString &link, QString *reason)
 {
     QTemporaryDir config;
@@ -61,33 +58,6 @@ std::optional<QString> dialled(LazyNumberPlan &plan, const QString &region, cons
 }
 
 } // namespace
-
-void tst_NumberPlan::initTestCase()
-{
-    QVERIFY2(QFileInfo::exists(QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)),
-             ZANTORIN_PHONENUMBER_MODULE);
-}
-
-void tst_NumberPlan::moduleLoadsAtTheFirstQuestion()
-{
-    // Where the program itself looks, in its build tree.
-    const QString programDir = QFileInfo(QStringLiteral(ZANTORIN_PROGRAM)).absolutePath();
-    LazyNumberPlan plan(modulePaths(programDir, QStringLiteral("zantorin-phonenumber.so")));
-    QVERIFY(!plan.isLoaded());
-    QCOMPARE(plan.internationalPrefix(QStringLiteral("DE")), QStringLiteral("00"));
-    QVERIFY(plan.isLoaded());
-}
-
-void tst_NumberPlan::missingModuleRefusesWithItsReason()
-{
-    LazyNumberPlan plan({QStringLiteral("/nonexistent/zantorin-phonenumber.so")});
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no module")));
-    const PlannedNumber number =
-        plan.dialled(QStringLiteral("+49 30 1234567"), QStringLiteral("DE"), QString());
-    QVERIFY(!number.accepted());
-    QVERIFY2(number.refusal.contains(QLatin1String("module")), qPrintable(number.refusal));
-    QVERIFY(!plan.isLoaded());
-}
 
 void tst_NumberPlan::linkAsTheRegionDialsIt_data()
 {

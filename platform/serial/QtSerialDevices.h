@@ -1,7 +1,6 @@
 /*
  * The system's serial devices through Qt SerialPort: the ports QSerialPortInfo
- * lists, and a QtSerialPort on any device path. It lives in the serial port
- * module with QtSerialPort (LazySerialDevices loads it).
+ * lists, and a QtSerialPort on any device path.
  */
 #pragma once
 
