@@ -20,7 +20,7 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
-#include "platform/phonenumber/LibPhoneNumberPlan.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
     DBusNotifier notifier;
     PosixFileSystem files;
     QtSerialDevices serialDevices;
-    LibPhoneNumberPlan numbers;
+    LazyNumberPlan numbers;
     const Services services{dialogs, settings, clock, beeper,        events, serial,
                             help,    notifier, files, serialDevices, numbers};
     // Its place comes before the bus, so that at the end the name is let go before the window:

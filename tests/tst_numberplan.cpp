@@ -1,6 +1,6 @@
 /*
  * Table tests for numbers that begin with "+", from a link or --dial to the
- * number box, through libphonenumber
+ * number box, through libphonenumber (the program's own phone number module)
  * with the region and prefix of the settings: at home the national form with
  * its trunk prefix, abroad the region's international prefix (or the user's)
  * and the number. Every accepted number must pass the dial rule.
@@ -8,7 +8,7 @@
 #include "dialer/DialRules.h"
 #include "dialer/PhoneLinks.h"
 #include "platform/files/IniSettingsStore.h"
-#include "platform/phonenumber/LibPhoneNumberPlan.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +21,8 @@ class tst_NumberPlan : public QObject
     Q_OBJECT
 
 private slots:
+    void moduleLoadsAtTheFirstQuestion();
+    void missingModuleRefusesWithItsReason();
     void linkAsTheRegionDialsIt_data();
     void linkAsTheRegionDialsIt();
     void prefixOfRegion_data();
@@ -31,7 +33,7 @@ private slots:
     void carrierExampleAsWritten();
 
 private:
-    LibPhoneNumberPlan m_plan;
+    LazyNumberPlan m_plan{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
 };
 
 namespace {
@@ -58,6 +60,27 @@ std::optional<QString> dialled(NumberPlan &plan, const QString &region, const QS
 }
 
 } // namespace
+
+void tst_NumberPlan::moduleLoadsAtTheFirstQuestion()
+{
+    // Where the program itself looks, in its build tree.
+    const QString programDir = QFileInfo(QStringLiteral(ZANTORIN_PROGRAM)).absolutePath();
+    LazyNumberPlan plan(LazyNumberPlan::modulePaths(programDir));
+    QVERIFY(!plan.isLoaded());
+    QCOMPARE(plan.internationalPrefix(QStringLiteral("DE")), QStringLiteral("00"));
+    QVERIFY(plan.isLoaded());
+}
+
+void tst_NumberPlan::missingModuleRefusesWithItsReason()
+{
+    LazyNumberPlan plan({QStringLiteral("/nonexistent/zantorin-phonenumber.so")});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not found")));
+    const PlannedNumber number =
+        plan.dialled(QStringLiteral("+49 30 1234567"), QStringLiteral("DE"), QString());
+    QVERIFY(!number.accepted());
+    QVERIFY2(number.refusal.contains(QLatin1String("module")), qPrintable(number.refusal));
+    QVERIFY(!plan.isLoaded());
+}
 
 void tst_NumberPlan::linkAsTheRegionDialsIt_data()
 {

@@ -1,7 +1,7 @@
 /*
  * The number plan on libphonenumber, which knows every country's trunk and
- * international prefixes and how its numbers are grouped. The library reads
- * its tables at the first question, not at start.
+ * international prefixes and how its numbers are grouped. It lives in the
+ * module zantorin-phonenumber.so with the library (LazyNumberPlan loads it).
  *
  * The library's groupings come through, with any character the modem cannot
  * dial turned into a blank or "-"; numbers inside North America keep the
