@@ -1,7 +1,7 @@
 /*
  * Comm1 on a real serial device through Qt SerialPort. Port 1 is /dev/ttyS0
  * unless the settings store names another device under section "Ports",
- * key "COM1"; the key is read at every opening and never written.
+ * key "COM1" (the Dialing window writes it); the key is read at every opening.
  *
  * Sending does not wait for the event loop: the bytes are handed to the
  * device at once, so a hang-up that is followed by closing the port still
