@@ -434,18 +434,25 @@ void tst_DialingWindow::openedModalFromChangeSettings()
     QCOMPARE(QSet<QChar>(keys.begin(), keys.end()).size(), keys.size());
     QVERIFY(keys.contains(u'l'));
 
+    // Alt+C opens the menu and L the window, modal; the check answers it with Cancel.
     QString shown;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<DialingWindow *>(box)) {
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<DialingWindow *>(QApplication::activeModalWidget())) {
+            answer.stop();
             shown = dialog->windowTitle();
             modal = dialog->isModal();
             dialog->reject();
         }
     });
-    item->trigger();
-    QCOMPARE(shown, QStringLiteral("Dialing"));
+    answer.start();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    QTest::keyClick(rig.window.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.form().Cset->isVisible(), 3000);
+    QTest::keyClick(rig.form().Cset, Qt::Key_L);
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("Dialing"), 3000);
     QVERIFY(modal);
 }
 
