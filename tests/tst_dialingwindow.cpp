@@ -108,6 +108,7 @@ private slots:
     void prefixFollowsTheRegionUntilEdited();
     void okWritesTheChangedKeysInOneSave_data();
     void okWritesTheChangedKeysInOneSave();
+    void okKeepsASavedPrefixAsItIs();
     void okRefusesAPrefixOfLetters();
     void cancelWritesNothing();
     void keyboardAndScreenReader();
@@ -334,6 +335,23 @@ void tst_DialingWindow::okWritesTheChangedKeysInOneSave()
              region.isEmpty() ? QStringLiteral("DE") : region);
     if (!prefix.isEmpty())
         QCOMPARE(f.form().PrefixField->text(), prefix);
+}
+
+void tst_DialingWindow::okKeepsASavedPrefixAsItIs()
+{
+    // Set by hand to what the region dials anyway: nothing the user changed here.
+    Fixture f;
+    f.settings.writeMany(
+        app, {{QStringLiteral("Dialing"), QStringLiteral("Region"), QStringLiteral("US")},
+              {QStringLiteral("Dialing"), QStringLiteral("InternationalPrefix"),
+               QStringLiteral("011")}});
+    f.open();
+    QCOMPARE(f.form().PrefixField->text(), QStringLiteral("011"));
+
+    QTest::mouseClick(f.form().OKButton, Qt::LeftButton);
+
+    QCOMPARE(f.window->result(), int(QDialog::Accepted));
+    QCOMPARE(f.settings.saves, QList<QStringList>());
 }
 
 void tst_DialingWindow::okRefusesAPrefixOfLetters()
