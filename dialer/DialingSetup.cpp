@@ -242,7 +242,7 @@ bool DialingSetup::OKButton_Click()
     const QString code = region();
 
     QList<SettingsValue> changed;
-    if (device != m_savedDevice)
+    if (device != m_savedDevice.trimmed())
         changed.append({portsSection, portKey, device});
     // The region is saved once it differs from what was in force.
     if (code != inForceRegion())
