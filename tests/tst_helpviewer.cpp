@@ -4,7 +4,7 @@
  * window, one window however often it is asked for, and a viewer that stays
  * usable when a modal dialog opened it.
  */
-#include "LeftoverWindows.h"
+#include "TestSuite.h"
 
 #include "help/HelpMessages.h"
 #include "platform/help/QtHelpViewer.h"
@@ -70,12 +70,11 @@ void clickAt(QTextBrowser *viewer, int position)
 
 } // namespace
 
-class tst_HelpViewer : public QObject
+class tst_HelpViewer : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void shippedFileOpensAtContents();
     void contentsLinksReachTheirSections();
     void missingFileIsReportedInTheWindow();

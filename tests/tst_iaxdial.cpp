@@ -2,6 +2,8 @@
 // write: two iaxmodem instances paired over IAX2 on 127.0.0.1, no exchange
 // between them. Modem A is the program's COM1; modem B auto-answers, and the
 // test listens on B's device to hear it ring and hang up.
+#include "TestSuite.h"
+
 #include "ModemRig.h"
 
 #include "dialer/ModemAnswer.h"
@@ -180,7 +182,7 @@ private:
 
 } // namespace
 
-class tst_IaxDial : public QObject
+class tst_IaxDial : public TestSuite
 {
     Q_OBJECT
 
@@ -205,7 +207,7 @@ private:
 
 void tst_IaxDial::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSuite::initTestCase();
     if (iaxmodemProgram().isEmpty())
         QSKIP("iaxmodem is not installed (Debian package iaxmodem; scripts/deps.sh installs it)");
     // It checks its own user at start and refuses anyone else, so no pair can run.

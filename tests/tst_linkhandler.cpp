@@ -9,10 +9,10 @@
  */
 #include "FakeWindowRaiser.h"
 #include "InstallTree.h"
-#include "LeftoverWindows.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/WindowRequests.h"
 #include "platform/bus/DBusApplicationBus.h"
@@ -44,13 +44,12 @@ struct Run
 
 } // namespace
 
-class tst_LinkHandler : public QObject
+class tst_LinkHandler : public TestSuite
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void xdgMimeNamesTheEntry_data();
     void xdgMimeNamesTheEntry();

@@ -3,7 +3,7 @@
  * the looks of the labels, menus, the Tab order, keys that must click nothing,
  * and a layout that stays put when the window is resized.
  */
-#include "LeftoverWindows.h"
+#include "TestSuite.h"
 
 #include "app/MainForm.h"
 #include "kit/AppIcon.h"
@@ -50,7 +50,7 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
-class tst_MainForm : public QObject
+class tst_MainForm : public TestSuite
 {
     Q_OBJECT
 
@@ -100,7 +100,7 @@ void tst_MainForm::init()
 void tst_MainForm::cleanup()
 {
     m_window.reset();
-    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
+    TestSuite::cleanup();
 }
 
 void tst_MainForm::showWindow()

@@ -1,7 +1,7 @@
 // The dialer's rules and its handling of the window, on a fake port whose
 // input comes in scripted pieces, with the wait's passes run by the test.
-#include "LeftoverWindows.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "dialer/DialRules.h"
 #include "dialer/ModemAnswer.h"
@@ -35,14 +35,11 @@ bool dialShown(MainForm &form)
 
 } // namespace
 
-class tst_ModemDialer : public QObject
+class tst_ModemDialer : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void numberRule_data();
     void numberRule();
     void answerRule_data();

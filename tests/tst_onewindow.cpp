@@ -10,12 +10,12 @@
  */
 #include "FakeApplicationBus.h"
 #include "FakeWindowRaiser.h"
-#include "LeftoverWindows.h"
 #include "ModemRig.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "ScriptedModem.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
@@ -124,13 +124,11 @@ struct DialingWindow
 
 } // namespace
 
-class tst_OneWindow : public QObject
+class tst_OneWindow : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void startOrHandOver_data();
     void startOrHandOver();
     void requestsReachTheWindow_data();

@@ -6,9 +6,9 @@
  * activation refreshes the clock labels.
  */
 #include "KillTimer.h"
-#include "LeftoverWindows.h"
 #include "SmallDisk.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "platform/qt/QtEventLoop.h"
@@ -73,14 +73,11 @@ void quit(Zantorin &window, QuitPath path)
 
 Q_DECLARE_METATYPE(QuitPath)
 
-class tst_ProgramLife : public QObject
+class tst_ProgramLife : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void quitAnswers_data();
     void quitAnswers();
     void exitCancelledChangesNothingAndCloseAsksAgain();

@@ -1,9 +1,9 @@
 // Dialing through the real serial port class against a scripted modem on a
 // pseudo-terminal, waiting in the real event loop.
-#include "LeftoverWindows.h"
 #include "MessageFlood.h"
 #include "ModemRig.h"
 #include "ScriptedModem.h"
+#include "TestSuite.h"
 
 #include "timing/StopwatchText.h"
 
@@ -52,14 +52,11 @@ void checkIdle(ModemRig &rig, const QString &number)
 
 } // namespace
 
-class tst_SerialDial : public QObject
+class tst_SerialDial : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void sendsDialCommandAndHangsUpOnOk_data();
     void sendsDialCommandAndHangsUpOnOk();
     void cancelSendsEscapeTwiceThenHangsUp();

@@ -6,12 +6,12 @@
  * middle of a dial on a scripted modem (pressed with a real click on a
  * private X server), which it hangs up.
  */
-#include "LeftoverWindows.h"
 #include "PrivateBus.h"
 #include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
 #include "ScriptedModem.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/MainForm.h"
 #include "kit/ClickLabel.h"
@@ -92,12 +92,11 @@ void seedSavedRun(SettingsStore &store)
 
 } // namespace
 
-class tst_Termination : public QObject
+class tst_Termination : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void signalEndsWithoutWriting_data();
     void signalEndsWithoutWriting();
     void signalWhileTheQuestionWaits();
