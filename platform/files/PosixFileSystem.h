@@ -32,6 +32,11 @@ public:
 protected:
     // Every write of a file's contents goes through here, so that a test can make one fail.
     virtual bool writeAt(int fd, QByteArrayView data, qint64 offset);
+    // So do the flushes of a file's contents and of the folder that holds path, and the
+    // renames that put a file in place, so that a test can see a save make each durable.
+    virtual bool flush(int fd);
+    virtual bool flushFolder(const QString &path);
+    virtual bool moveOver(const QByteArray &from, const QByteArray &to);
 
 private:
     class OpenFile;
