@@ -31,9 +31,11 @@ class ClickSpies
 public:
     explicit ClickSpies(QWidget *form)
     {
-        for (QPushButton *button : form->findChildren<QPushButton *>())
+        for (QPushButton *button : form->findChildren<QPushButton *>()) {
+            m_buttons.append(button);
             m_spies.emplace_back(button->objectName(),
                                  std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
     }
 
     QStringList clicked() const
@@ -46,7 +48,19 @@ public:
         return names;
     }
 
+    // A click that a key sets going comes later, holding its button down meanwhile.
+    QStringList down() const
+    {
+        QStringList names;
+        for (const QPushButton *button : m_buttons) {
+            if (button->isDown())
+                names << button->objectName();
+        }
+        return names;
+    }
+
 private:
+    QList<QPushButton *> m_buttons;
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
@@ -398,9 +412,14 @@ void tst_MainForm::keysInFieldsClickNothing()
     QWidget *widget = control(field);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key(key));
-    QTest::qWait(20);
+    // Whatever the key posted to the event loop is handled before this.
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        widget, [&handled] { handled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(handled);
 
     QCOMPARE(spies.clicked(), QStringList());
+    QCOMPARE(spies.down(), QStringList());
 }
 
 void tst_MainForm::accessKeys_data()

@@ -383,13 +383,20 @@ void tst_OneWindow::callsFromTheBus()
 
     QDBusMessage call = QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, method);
     call.setArguments(arguments + QVariantList{platformData});
-    const QDBusMessage reply = callAndWait(bus.connect(QStringLiteral("later")), call);
+    const QDBusConnection later = bus.connect(QStringLiteral("later"));
+    const QDBusMessage reply = callAndWait(later, call);
 
     if (!error.isEmpty()) {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), error);
-        QTest::qWait(10);
-        QVERIFY(received.isEmpty());
+        // Requests reach the window in the order they came: once a raise sent after the
+        // refused call has arrived, anything the refused call had let through would have too.
+        QDBusMessage raise =
+            QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, "Activate");
+        raise << QVariantMap();
+        QCOMPARE(callAndWait(later, raise).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(!received.isEmpty());
+        QCOMPARE(received, QList<AppRequest>{AppRequest{}});
         return;
     }
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
