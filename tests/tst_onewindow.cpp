@@ -57,20 +57,28 @@ struct Finished
 };
 
 // Runs the real program to its end while this test's event loop goes on, so that the
-// window here can answer it.
+// window here can answer it. A later start hands over, or gives up, within the bus's few
+// seconds of waiting for an answer; one still running well after that is ended, and its
+// errors say so.
 Finished runProgram(const QStringList &arguments, const QProcessEnvironment &environment)
 {
+    constexpr int endsWithinMs = 15000;
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZANTORIN_PROGRAM), arguments);
     Finished finished;
-    if (!program.waitForStarted(10000))
+    if (!program.waitForStarted(10000)) {
+        finished.errors = program.errorString().toUtf8();
         return finished;
-    finished.ended =
-        QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 30000);
+    }
+    finished.ended = QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; },
+                                     endsWithinMs);
     if (!finished.ended) {
         program.kill();
         program.waitForFinished(5000);
+        finished.errors = "still running after " + QByteArray::number(endsWithinMs / 1000) +
+                          " s: it neither handed over nor gave up\n" +
+                          program.readAllStandardError();
         return finished;
     }
     finished.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -451,7 +459,7 @@ void tst_OneWindow::laterStartHandsOver()
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launch_TIME1234"));
     const Finished later = runProgram(arguments, environment);
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
     QTRY_COMPARE(running.raiser.raises.size(), 1);
     QCOMPARE(running.raiser.raises.first().token,
@@ -477,7 +485,7 @@ void tst_OneWindow::laterStartWithSilentHolderFails()
     const Finished later =
         runProgram({QStringLiteral("tel:555")}, programEnvironment(home.path(), bus.address()));
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QCOMPARE(later.exitCode, 1);
     QVERIFY2(later.errors.contains("did not answer"), later.errors.constData());
 }
@@ -493,7 +501,7 @@ void tst_OneWindow::handedOverDialReachesTheModem()
     const Finished later = runProgram({QStringLiteral("--dial"), QStringLiteral("+1 201 555 0123")},
                                       programEnvironment(home.path(), bus.address()));
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
     QTRY_COMPARE(modem.received(), QByteArray("ATDT001 201 555 0123;\rATH\r"));
     QTRY_COMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
@@ -509,14 +517,27 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
     QTemporaryDir home;
     QProcess later;
     later.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
+    const auto stopLater = qScopeGuard([&later] {
+        later.kill();
+        later.waitForFinished(5000);
+    });
     QString duringDial;
+    QString handOverFailure;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         // Once the link has come and its start has ended, the modem answers the dial.
-        if (later.state() != QProcess::NotRunning || !rig.window->links().waiting())
+        if (later.state() != QProcess::NotRunning)
             return;
         poll.stop();
+        if (!rig.window->links().waiting() || later.exitCode() != 0) {
+            // The hand-over failed: nothing else will end the dial.
+            handOverFailure = QStringLiteral("the later start ended with %1 and no link waits: %2")
+                                  .arg(later.exitCode())
+                                  .arg(QString::fromLocal8Bit(later.readAllStandardError()));
+            rig.form().CancelButton->click();
+            return;
+        }
         duringDial = rig.form().Text5->text();
         modem.send({"\r\nOK\r\n"});
     });
@@ -525,7 +546,9 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
         poll.start();
     });
 
-    QVERIFY(rig.dial(QStringLiteral("555-1234"), 30000));
+    const bool dialEnded = rig.dial(QStringLiteral("555-1234"), 30000);
+    QVERIFY2(handOverFailure.isEmpty(), qPrintable(handOverFailure));
+    QVERIFY(dialEnded);
 
     QCOMPARE(later.exitCode(), 0);
     QCOMPARE(duringDial, QStringLiteral("Dialing555-1234"));
@@ -559,7 +582,9 @@ void tst_OneWindow::firstStartDialsAtOnce()
         program.waitForFinished(5000);
     });
 
-    QTRY_COMPARE_WITH_TIMEOUT(modem.received(), QByteArray("ATDT(555) 123-4567;\r"), 20000);
+    // Compared once the command is whole, so that a wrong one fails at once.
+    QTRY_VERIFY_WITH_TIMEOUT(modem.received().contains('\r'), 20000);
+    QCOMPARE(modem.received(), QByteArray("ATDT(555) 123-4567;\r"));
     program.terminate();
     QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 20000);
     QCOMPARE(program.exitCode(), 0);
