@@ -31,6 +31,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,19 +99,31 @@ QProcessEnvironment tst_LinkHandler::desktopEnvironment(const QString &busAddres
     return environment;
 }
 
+// The tool runs in a process group of its own, so that what it starts (xdg-open starts the
+// program, and waits for it) is ended with it, by the group's id, whatever the outcome.
 Run tst_LinkHandler::runTool(const QString &tool, const QStringList &arguments)
 {
+    constexpr int endsWithinMs = 15000;
     QProcess process;
     process.setProcessEnvironment(desktopEnvironment(m_busAddress));
     process.setWorkingDirectory(m_home.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(tool, arguments);
     Run run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(10000)) {
+        run.output = process.errorString().toUtf8();
         return run;
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 30000)) {
-        process.kill();
+    }
+    const pid_t group = pid_t(process.processId());
+    const auto endGroup = qScopeGuard([group] { ::kill(-group, SIGKILL); });
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; },
+                         endsWithinMs)) {
+        ::kill(-group, SIGKILL);
         process.waitForFinished(5000);
+        run.output = tool.toUtf8() + " was still running after " +
+                     QByteArray::number(endsWithinMs / 1000) + " s and was ended\n" +
+                     process.readAll();
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
