@@ -205,7 +205,7 @@ void tst_Accessibility::bandsAreNamedGroups()
     QAccessibleInterface *control =
         QAccessible::queryAccessibleInterface(rig.window->findChild<QWidget *>(member));
     QCOMPARE(control->parent(), group);
-    QVERIFY(group->indexOfChild(control) >= 0);
+    QCOMPARE_GE(group->indexOfChild(control), 0);
 }
 
 void tst_Accessibility::controlsAreDescribedByTheirBand_data()

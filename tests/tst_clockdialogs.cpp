@@ -357,7 +357,7 @@ void tst_ClockDialogs::refusalKeepsDialogOpen()
     clock.refuse = false;
     opened.pressOk();
     QCOMPARE(clock.setCalls, 2);
-    QVERIFY(clock.now() != start);
+    QCOMPARE_NE(clock.now(), start);
     QVERIFY(!opened.dialog->isVisible());
 }
 

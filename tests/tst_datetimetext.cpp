@@ -400,7 +400,7 @@ void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
     QStringList failures;
     const QList<QLocale> locales =
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-    QVERIFY(locales.size() > 100);
+    QCOMPARE_GT(locales.size(), 100);
     for (const QLocale &locale : locales) {
         QLocale::setDefault(locale);
         for (const QDateTime &moment : std::as_const(moments)) {

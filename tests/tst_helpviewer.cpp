@@ -103,8 +103,8 @@ void tst_HelpViewer::shippedFileOpensAtContents()
 
     // The contents list is on the first page, ahead of the first topic.
     const QList<Link> links = internalLinks(window->document());
-    QVERIFY(links.size() >= 10);
-    QVERIFY(links.constFirst().position < firstTopic(window->document()));
+    QCOMPARE_GE(links.size(), 10);
+    QCOMPARE_LT(links.constFirst().position, firstTopic(window->document()));
 }
 
 void tst_HelpViewer::contentsLinksReachTheirSections()
@@ -207,7 +207,7 @@ void tst_HelpViewer::usableFromModalDialog()
         dialog.accept();
     });
     dialog.exec();
-    QVERIFY(scrolled > 0);
+    QCOMPARE_GT(scrolled, 0);
 }
 
 QTEST_MAIN(tst_HelpViewer)

@@ -267,7 +267,7 @@ void tst_IaxDial::answeredDialHangsUpTheCall()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText}); // A answered OK
     QVERIFY(rangWhileMessageOpen);
     QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
-    QVERIFY(m_lineB->heard().indexOf("RING") < m_lineB->heard().indexOf("NO CARRIER"));
+    QCOMPARE_LT(m_lineB->heard().indexOf("RING"), m_lineB->heard().indexOf("NO CARRIER"));
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
 }
 
@@ -306,7 +306,7 @@ void tst_IaxDial::cancelWhileRingingHangsUp()
     QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
     QVERIFY(cancelled);
     QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
-    QVERIFY(m_lineB->heard().indexOf("RING") < m_lineB->heard().indexOf("NO CARRIER"));
+    QCOMPARE_LT(m_lineB->heard().indexOf("RING"), m_lineB->heard().indexOf("NO CARRIER"));
     QVERIFY(rig.dialogs.shown.isEmpty());
     QVERIFY(!rig.serial.isOpen());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));

@@ -335,7 +335,7 @@ void tst_MainForm::menus()
 void tst_MainForm::menuItemsUnmarkedWithoutShortcuts()
 {
     const QList<QAction *> actions = m_window->findChildren<QAction *>();
-    QVERIFY(actions.size() >= 14);
+    QCOMPARE_GE(actions.size(), 14);
     for (const QAction *action : actions) {
         QVERIFY2(!action->isChecked(), qPrintable(action->text()));
         QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));

@@ -131,7 +131,7 @@ void tst_ModemDialer::answerRule()
     else if (answer.heard() == ModemAnswer::Heard::Refusal)
         result = answer.refusal();
     QCOMPARE(result, heard);
-    QVERIFY(answer.kept().size() < 16);
+    QCOMPARE_LT(answer.kept().size(), 16);
 }
 
 void tst_ModemDialer::emptyNumberIsRefusedBeforeAnything()
@@ -199,7 +199,7 @@ void tst_ModemDialer::streamingModemKeepsAnswerSmall()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
     QCOMPARE(rig.beeper.count, 1);
     // A few bytes, enough for a word split between pieces, however long the stream.
-    QVERIFY2(largestKept < 16, qPrintable(QString::number(largestKept)));
+    QCOMPARE_LT(largestKept, 16);
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
 }
 

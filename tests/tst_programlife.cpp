@@ -460,7 +460,7 @@ void tst_ProgramLife::killedQuitSaveLeavesOldOrNew()
             quit(*rig.window, QuitPath::Exit);
             ::_exit(0);
         }
-        QVERIFY(pid > 0);
+        QCOMPARE_GT(pid, 0);
         int status = 0;
         QCOMPARE(::waitpid(pid, &status, 0), pid);
         const QByteArray now = fileContents(iniPath);

@@ -304,7 +304,7 @@ void tst_SerialDial::floodWhileTheBoxIsOpenIsNotKept()
     flood.arrange(rig.dialogs, modem, floodSize, allowedGrowth, {"\r\nOK\r\n"});
 
     QVERIFY(rig.dial(QStringLiteral("555-1234"), 60000));
-    QVERIFY2(flood.taken < allowedGrowth, qPrintable(QString::number(flood.taken)));
+    QCOMPARE_LT(flood.taken, allowedGrowth);
     QVERIFY(flood.heldUp);
     QVERIFY2(flood.residentGrowth >= 0 && flood.residentGrowth < allowedGrowth,
              qPrintable(QStringLiteral("resident size grew by %1 bytes while the terminal took %2")

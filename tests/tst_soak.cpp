@@ -179,7 +179,7 @@ void tst_Soak::twoDays()
     QVERIFY(countdownStopped);
     QCOMPARE(alarmBeeps[0], 60);
     QCOMPARE(alarmBeeps[1], 60);
-    QVERIFY(option >= 2 * int(options.size()));
+    QCOMPARE_GE(option, 2 * int(options.size()));
     const qint64 growth = heapInUse() - heapAfterFirstHour;
     QVERIFY2(growth < heapSlack,
              qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(growth)));

@@ -272,7 +272,7 @@ void tst_Termination::realProgramHangsUpWhenSignalledWhileDialing()
         if (line.startsWith("HEIGHT="))
             height = line.mid(7).toInt();
     }
-    QVERIFY(height > 0);
+    QCOMPARE_GT(height, 0);
 
     // The signal comes while the program waits for the modem's answer.
     bool signalled = false;

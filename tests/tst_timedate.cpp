@@ -454,8 +454,8 @@ void tst_Timedate::dialogsSetThroughService()
     QCOMPARE(setDate.date(), QDate(2027, 1, 5));
     // Unless midnight passed meanwhile, the time of day lies between the two readings.
     if (timeBefore <= timeAfter) {
-        QVERIFY(setDate.time() >= timeBefore.addMSecs(-1));
-        QVERIFY(setDate.time() <= timeAfter);
+        QCOMPARE_GE(setDate.time(), timeBefore.addMSecs(-1));
+        QCOMPARE_LE(setDate.time(), timeAfter);
     }
 }
 
