@@ -174,7 +174,7 @@ void tst_ClockDialogs::opensWithPresentValue()
     const Opened opened = open(kind, dialogs, clock);
     QCOMPARE(opened.label(), label);
     QCOMPARE(opened.text1()->text(), entry);
-    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(dialogs.texts(), QStringList());
 }
 
 void tst_ClockDialogs::entries_data()
@@ -502,7 +502,7 @@ void tst_ClockDialogs::menuOpensFreshModalDialog()
     QVERIFY(rig.window->findChildren<QDialog *>().isEmpty());
 
     QCOMPARE(seen, (QStringList{first, second}));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.clock.setCalls, 0);
 }
 

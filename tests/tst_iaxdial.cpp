@@ -360,7 +360,7 @@ void tst_IaxDial::cancelWhileRingingHangsUp()
     QCOMPARE(tap.sent(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
     QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
     QCOMPARE_LT(m_lineB->heard().indexOf("RING"), m_lineB->heard().indexOf("NO CARRIER"));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QVERIFY(!rig.serial.isOpen());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
 }

@@ -181,7 +181,7 @@ void tst_LinkHandler::xdgOpenPutsTheNumberInTheRunningWindow()
     QVERIFY2(open.exitCode == 0, open.output.constData());
     QTRY_COMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
     QCOMPARE(raiser.raises.size(), 1);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.serial.opens, 0);
 }
 

@@ -171,7 +171,7 @@ void tst_ModemDialer::refusedNumberSendsNothing()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{notValidText});
     QVERIFY(switchedBackFirst);
     QCOMPARE(rig.serial.opens, 0);
-    QVERIFY(rig.serial.outputs.isEmpty());
+    QCOMPARE(rig.serial.outputs, QByteArrayList());
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->dialer().Number, number);
     QCOMPARE(rig.events.waits, 0);

@@ -95,10 +95,10 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial()
 
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     // A link never dials by itself.
     QCOMPARE(rig.serial.opens, 0);
-    QVERIFY(rig.serial.outputs.isEmpty());
+    QCOMPARE(rig.serial.outputs, QByteArrayList());
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing_data()
@@ -228,7 +228,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
         // The dial in progress is untouched.
         QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing555-1234"));
         QVERIFY(rig.form().DialButton->isHidden());
-        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(rig.dialogs.texts(), QStringList());
         QCOMPARE(phoneLinks.waiting(), asDial ? "tel:" + links.last() : links.last());
         if (cancelled)
             rig.form().CancelButton->click();

@@ -120,7 +120,7 @@ void tst_SerialDial::cancelSendsEscapeTwiceThenHangsUp()
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r+++"
                                           "+++"
                                           "ATH\r"));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.beeper.count, 0);
     QCOMPARE(rig.dialer().CancelFlag, false);
     checkIdle(rig, QStringLiteral("555-1234"));
@@ -182,7 +182,7 @@ void tst_SerialDial::doubleClickOnCancelDialsNoMore()
 
     const QByteArray once = "ATDT555-1234;\r++++++ATH\r";
     QCOMPARE(modem.received(), dialsAgain ? once + once : once);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     checkIdle(rig, QStringLiteral("555-1234"));
     rig.window->hide();
 }
@@ -273,7 +273,7 @@ void tst_SerialDial::refusalEndsTheAttempt()
         QVERIFY(idleBeforeMessage);
     } else {
         QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
-        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(rig.dialogs.texts(), QStringList());
     }
     QCOMPARE(rig.dialer().CancelFlag, false);
 }
@@ -287,7 +287,7 @@ void tst_SerialDial::earlierInputIsDiscarded()
     modem.whenReceived(";\r", {}, [&rig] { rig.clickCancelSoon(); });
 
     QVERIFY(rig.dial(QStringLiteral("555-1234")));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
 }
 
@@ -454,7 +454,7 @@ void tst_SerialDial::vanishedPortLeavesCancelWorking()
     if (!gone)
         QSKIP("only root may hang up a terminal");
     QVERIFY(ended);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     checkIdle(rig, QStringLiteral("555-1234"));
 
     // The next modem plugged in dials as usual.
@@ -494,7 +494,7 @@ void tst_SerialDial::programEndHangsUpAndLeavesWait()
 
     QVERIFY(rig.dial(QStringLiteral("555-1234")));
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\r"));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.beeper.count, 0);
     if (dialerTold)
         QCOMPARE(textAtEnd, QStringLiteral("555-1234"));
