@@ -38,6 +38,8 @@ bool ModemRig::dial(const QString &number, int timeoutMs)
         if (!dialer().dialing())
             return;
         if (!timedOut) {
+            qWarning("The dial was still waiting after %d ms: Cancel is pressed",
+                     deadline.interval());
             timedOut = true;
             form().CancelButton->click();
             deadline.start(cancelGraceMs);
