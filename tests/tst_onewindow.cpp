@@ -27,6 +27,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -523,17 +524,24 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
     });
     QString duringDial;
     QString handOverFailure;
+    QElapsedTimer sinceLaterEnded;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         // Once the link has come and its start has ended, the modem answers the dial.
         if (later.state() != QProcess::NotRunning)
             return;
+        if (!sinceLaterEnded.isValid())
+            sinceLaterEnded.start();
+        const bool failed = later.exitStatus() != QProcess::NormalExit || later.exitCode() != 0;
+        if (!failed && !rig.window->links().waiting() && sinceLaterEnded.elapsed() < 2000)
+            return;
         poll.stop();
-        if (!rig.window->links().waiting() || later.exitCode() != 0) {
-            // The hand-over failed: nothing else will end the dial.
-            handOverFailure = QStringLiteral("the later start ended with %1 and no link waits: %2")
+        if (failed || !rig.window->links().waiting()) {
+            // The hand-over failed: nothing else would end the dial.
+            handOverFailure = QStringLiteral("the later start ended with %1, and %2 link waits: %3")
                                   .arg(later.exitCode())
+                                  .arg(rig.window->links().waiting() ? "a" : "no")
                                   .arg(QString::fromLocal8Bit(later.readAllStandardError()));
             rig.form().CancelButton->click();
             return;
