@@ -2,13 +2,14 @@
  * The durable-write helper on real files in a temporary directory: a save
  * replaces the file whole and keeps its permissions, and only names with the
  * helper's own marker count as its temporary files, never a copy a person
- * made. And the phone list's saves through the file system take every step
- * that makes them survive a power cut, in an order that leaves the old file
- * or the new one whole.
+ * made. And the phone list's and the settings' saves take every step that
+ * makes them survive a power cut, in an order that leaves the old file or the
+ * new one whole.
  */
 #include "FakeFileSystem.h"
 
 #include "platform/files/DurableFile.h"
+#include "platform/files/IniSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ private slots:
     void temporaryNames();
     void phoneListSavesAreDurable_data();
     void phoneListSavesAreDurable();
+    void settingsSaveIsDurable();
 };
 
 void tst_DurableFile::saveKeepsPermissions_data()
@@ -155,6 +157,34 @@ void tst_DurableFile::phoneListSavesAreDurable()
              save == Save::RemoveRecordOfLinkedFile
                  ? QStringList({QStringLiteral("Phone.bak"), QStringLiteral("Phone.dat")})
                  : QStringList{QStringLiteral("Phone.dat")});
+}
+
+// The quit's save: the new settings are on disk before they take the name, and the rename
+// is on disk before the save says it is done.
+void tst_DurableFile::settingsSaveIsDurable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FakeFileSystem files;
+    IniSettingsStore store(dir.path(), files);
+    QVERIFY(store.write(QStringLiteral("Zantorin"), QStringLiteral("Startup"),
+                        QStringLiteral("LastOpt"), QStringLiteral("1")));
+
+    files.keepSteps();
+    QString reason;
+    QVERIFY2(store.writeMany(QStringLiteral("Zantorin"),
+                             {{QStringLiteral("Startup"), QStringLiteral("LastOpt"), "2"},
+                              {QStringLiteral("Startup"), QStringLiteral("Lastnum"), "555"}},
+                             &reason),
+             qPrintable(reason));
+
+    QCOMPARE(files.steps().join(QStringLiteral("; ")),
+             QStringLiteral("write <temporary>; flush <temporary>; "
+                            "move <temporary> to Zantorin.ini; flush folder"));
+    QCOMPARE(IniSettingsStore(dir.path())
+                 .read(QStringLiteral("Zantorin"), QStringLiteral("Startup"),
+                       QStringLiteral("Lastnum"), {}),
+             QStringLiteral("555"));
 }
 
 QTEST_GUILESS_MAIN(tst_DurableFile)

@@ -430,23 +430,3 @@ std::unique_ptr<FileSystem::Watch> PosixFileSystem::watch(const QString &path,
 {
     return std::make_unique<PathWatch>(path, std::move(changed));
 }
-
-bool PosixFileSystem::writeAt(int fd, QByteArrayView data, qint64 offset)
-{
-    return DurableFile::writeAll(fd, data, offset);
-}
-
-bool PosixFileSystem::flush(int fd)
-{
-    return ::fsync(fd) == 0;
-}
-
-bool PosixFileSystem::flushFolder(const QString &path)
-{
-    return DurableFile::syncDirectoryOf(path);
-}
-
-bool PosixFileSystem::moveOver(const QByteArray &from, const QByteArray &to)
-{
-    return ::rename(from.constData(), to.constData()) == 0;
-}

@@ -6,7 +6,8 @@
  * counts: records, the copies of a rewrite, the copy put back after one.
  *
  * Asked to, it also keeps the steps that make a save durable, in order: the
- * writes, the flushes of a file and of its folder, and the renames.
+ * writes, the flushes of a file and of its folder, and the renames. The
+ * settings store takes its steps through it when handed it.
  */
 #pragma once
 
