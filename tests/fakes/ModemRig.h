@@ -14,11 +14,11 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
-#include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/serial/QtSerialPort.h"
@@ -38,8 +38,11 @@ public:
     void pointComm1At(const QString &device);
 
     // Puts the number into Text5 and presses Dial; returns when the attempt is over.
-    // An attempt still waiting after timeoutMs is cancelled, and dial() then says false.
+    // An attempt still waiting after timeoutMs is cancelled, and dial() then says false;
+    // one that Cancel does not end either is ended cancelGraceMs later as the end of the
+    // program ends it (the rig's event loop then stays ended).
     bool dial(const QString &number, int timeoutMs = 5000);
+    static constexpr int cancelGraceMs = 2000;
     // Presses Cancel from the event loop, as the user's click arrives during the wait.
     void clickCancelSoon();
 
@@ -57,7 +60,8 @@ public:
     FakeNotifier notifier;
     FakeFileSystem files;
     FakeSerialDevices serialDevices;
-    FakeNumberPlan numbers;
+    // The program's own number plan, in the suites' locale unless the settings name a region.
+    LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
     QtSerialPort serial;

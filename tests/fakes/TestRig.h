@@ -14,7 +14,6 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
-#include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
 #include "LeftoverWindows.h"
@@ -22,6 +21,7 @@
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -65,7 +65,8 @@ public:
     FakeNotifier notifier;
     FakeFileSystem files;
     FakeSerialDevices serialDevices;
-    FakeNumberPlan numbers;
+    // The program's own number plan, in the suites' locale unless the settings name a region.
+    LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;
