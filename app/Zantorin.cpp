@@ -35,8 +35,9 @@ Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWi
     , m_countdown({services.dialogs, services.clock, services.beeper, services.notifier},
                   {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4, m_form.Command6})
     , m_stopwatch(services.clock, {m_form.Label2, m_form.Label10, m_form.Command7})
-    , m_alarm({services.dialogs, services.clock, services.beeper, services.notifier},
-              {m_form.Label9})
+    , m_alarm(
+          {services.dialogs, services.clock, services.beeper, services.notifier, services.settings},
+          {m_form.Label9})
     , m_tick(services.clock,
              {m_form.Label3, m_form.Label4, m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4,
               m_form.Label2, m_form.Label9},
@@ -62,6 +63,7 @@ Zantorin::~Zantorin()
 {
     m_services.notifier.withdraw(Notifier::Notice::Countdown);
     m_services.notifier.withdraw(Notifier::Notice::Alarm);
+    m_services.notifier.withdraw(Notifier::Notice::MissedAlarm);
 }
 
 void Zantorin::Form_Load()
