@@ -25,7 +25,7 @@
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
-#include "platform/serial/LazySerialPort.h"
+#include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/wake/HelperWakeAlarm.h"
 #include "platform/windowing/QtWindowRaiser.h"
@@ -77,8 +77,8 @@ int main(int argc, char *argv[])
     QtSystemClock clock;
     CanberraBeeper beeper;
     QtEventLoop events;
-    LazySerialPort serial(settings);
-    QtHelpViewer help;
+    QtSerialPort serial(settings);
+    QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
     // The system bus is reached only when an alarm or a countdown first needs it.

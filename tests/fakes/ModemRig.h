@@ -21,7 +21,7 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
-#include "platform/serial/LazySerialPort.h"
+#include "platform/serial/QtSerialPort.h"
 
 #include <QTemporaryDir>
 
@@ -60,7 +60,7 @@ public:
     FakeWakeAlarm wake;
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
-    LazySerialPort serial;
+    QtSerialPort serial;
     Services services;
     std::unique_ptr<Zantorin> window;
 };
