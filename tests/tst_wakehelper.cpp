@@ -5,7 +5,13 @@
  * its exit status; and it ends when the program that started it ends. A run
  * as root has the capability without the file's; the test runs the helper as
  * nobody for a run without it.
+ *
+ * And the program's side of it: whether the helper may wake this computer,
+ * read from its file's capability, said once on standard error where it may
+ * not; the helper started with the time, and ended by a cancel.
  */
+#include "platform/wake/HelperWakeAlarm.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
@@ -16,6 +22,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +93,12 @@ private slots:
     void firesAtTheTime();
     void withoutTheCapability();
     void endsWithItsParent();
+
+    void capabilityAttribute_data();
+    void capabilityAttribute();
+    void canWakeWithTheBuildsHelper();
+    void cannotWakeSaidOnce();
+    void wakeStartsTheHelperAndCancelEndsIt();
 };
 
 void tst_WakeHelper::refusesArguments_data()
@@ -179,6 +192,100 @@ void tst_WakeHelper::endsWithItsParent()
     // Ended by the signal, so it had taken the argument and was waiting for its time.
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), SIGTERM);
+}
+
+void tst_WakeHelper::capabilityAttribute_data()
+{
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::addColumn<bool>("grants");
+
+    // Little-endian words: the magic with its flags, then permitted and inheritable, low
+    // 32 capabilities first; revision 3 adds the owner of the namespace.
+    const auto words = [](std::initializer_list<quint32> values) {
+        QByteArray bytes;
+        for (quint32 v : values)
+            for (int i = 0; i < 4; ++i)
+                bytes.append(char((v >> (8 * i)) & 0xff));
+        return bytes;
+    };
+    const quint32 wakeBit = 1u << (35 - 32);
+    QTest::newRow("cap_wake_alarm=ep") << words({0x02000001, 0, 0, wakeBit, 0}) << true;
+    QTest::newRow("revision 3") << words({0x03000001, 0, 0, wakeBit, 0, 0}) << true;
+    QTest::newRow("not effective") << words({0x02000000, 0, 0, wakeBit, 0}) << false;
+    QTest::newRow("inheritable only") << words({0x02000001, 0, 0, 0, wakeBit}) << false;
+    QTest::newRow("another capability") << words({0x02000001, 1u << 12, 0, 0, 0}) << false;
+    QTest::newRow("revision 1") << words({0x01000001, 0, 0}) << false;
+    QTest::newRow("cut short") << words({0x02000001, 0, 0}) << false;
+    QTest::newRow("none") << QByteArray() << false;
+}
+
+void tst_WakeHelper::capabilityAttribute()
+{
+    QFETCH(QByteArray, attribute);
+    QFETCH(bool, grants);
+    QCOMPARE(HelperWakeAlarm::grantsWakeAlarm(attribute), grants);
+}
+
+void tst_WakeHelper::canWakeWithTheBuildsHelper()
+{
+    // The build's helper has no capability in its file; root holds it itself.
+    HelperWakeAlarm wake(helper);
+    QCOMPARE(wake.canWake(), geteuid() == 0);
+}
+
+void tst_WakeHelper::cannotWakeSaidOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString said = dir.filePath("stderr");
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(saved >= 0 && file >= 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    {
+        HelperWakeAlarm wake(dir.filePath("zantorin-wake"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!wake.canWake());
+    }
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QFile log(said);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QCOMPARE(text.count('\n'), 1);
+    QVERIFY2(text.startsWith("zantorin: cannot wake this computer"), text.constData());
+}
+
+void tst_WakeHelper::wakeStartsTheHelperAndCancelEndsIt()
+{
+    // A stand-in that tells its argument and its pid, then waits as the helper does.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString told = dir.filePath("told");
+    QFile script(dir.filePath("zantorin-wake"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$# $1 $$\" > '%1.new' && mv '%1.new' '%1'\n"
+                                "exec sleep 60\n")
+                     .arg(told)
+                     .toLocal8Bit());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QDateTime at = QDateTime::currentDateTime().addSecs(3600);
+    HelperWakeAlarm wake(script.fileName());
+    QVERIFY(wake.wakeAt(at));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(told), 5000);
+    QFile answer(told);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = answer.readAll().trimmed().split(' ');
+    QCOMPARE(words.value(0), "1");
+    QCOMPARE(words.value(1), QByteArray::number(at.toSecsSinceEpoch()));
+    const pid_t pid = words.value(2).toInt();
+    QVERIFY(pid > 0);
+    QCOMPARE(kill(pid, 0), 0);
+    wake.cancel();
+    QVERIFY2(kill(pid, 0) != 0, "the helper runs on after the cancel");
 }
 
 QTEST_GUILESS_MAIN(tst_WakeHelper)
