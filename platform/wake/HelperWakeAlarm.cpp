@@ -50,9 +50,11 @@ HelperWakeAlarm::~HelperWakeAlarm()
     cancel();
 }
 
-QString HelperWakeAlarm::besideProgram()
+QString HelperWakeAlarm::besideProgram(const QString &programFolder)
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+    const QString folder =
+        programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    return QDir::cleanPath(folder +
                            QStringLiteral("/../" ZANTORIN_LIBEXEC_DIR "/zantorin/zantorin-wake"));
 }
 

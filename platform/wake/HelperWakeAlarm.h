@@ -36,7 +36,8 @@ public:
     bool wakeAt(const QDateTime &at) override;
     void cancel() override;
 
-    static QString besideProgram();
+    // Where the helper lies for a program in that folder (by default, this program's).
+    static QString besideProgram(const QString &programFolder = {});
     // Whether a security.capability attribute grants CAP_WAKE_ALARM, permitted and effective.
     static bool grantsWakeAlarm(const QByteArray &attribute);
 
