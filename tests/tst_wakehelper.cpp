@@ -138,6 +138,7 @@ void tst_WakeHelper::firesAtTheTime()
     QVERIFY2(result.finished, qPrintable(result.error));
     QCOMPARE(result.status, 0);
     QVERIFY2(ended >= at * 1000, "the helper ended before its time");
+    qInfo("the helper ended %lld ms after its time", ended - at * 1000);
 }
 
 void tst_WakeHelper::withoutTheCapability()
