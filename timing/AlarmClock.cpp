@@ -76,8 +76,13 @@ void AlarmClock::Command12_Click()
 void AlarmClock::alarmTest()
 {
     const QDateTime now = m_services.clock.now();
-    catchUp(now);
+    // A whole minute fits between two tests only in a gap of more than a minute, so the
+    // tests of every other second stop at one reading of the instant.
+    const qint64 nowSecs = now.toSecsSinceEpoch();
+    if (m_previousTest.isValid() && nowSecs - m_previousSecs > 60)
+        catchUp(now);
     m_previousTest = now;
+    m_previousSecs = nowSecs;
     const bool late = ringingLate(now);
     if (!late)
         m_lateUntil = {};

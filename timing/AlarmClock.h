@@ -71,7 +71,8 @@ private:
     AlarmServices m_services;
     AlarmControls m_controls;
     bool m_noticeUp = false;
-    QDateTime m_previousTest; // the reading of the last alarm test
+    QDateTime m_previousTest;  // the reading of the last alarm test
+    qint64 m_previousSecs = 0; // the same, in seconds since the epoch
     // A late ring lasts until then, while the alarm text is still the one it rings for.
     QDateTime m_lateUntil;
     QDateTime m_lateDue;

@@ -32,6 +32,12 @@ std::optional<QDateTime> onDay(const QDate &day, const QTime &time, const QStrin
 
 } // namespace
 
+bool isAlarmTime(const QString &alarmText)
+{
+    // The year matters for dates only, and an alarm time has none.
+    return alarmTime(alarmText, 2000).has_value();
+}
+
 int ringLateMinutes(const QString &stored)
 {
     bool ok = false;
@@ -70,8 +76,12 @@ std::optional<QDateTime> nextStart(const QString &alarmText, const QDateTime &no
 std::optional<QDateTime> steppedOver(const QString &alarmText, const QDateTime &previousTick,
                                      const QDateTime &now)
 {
+    // A whole minute fits between the two ticks only in a gap of more than a minute; the
+    // ticks of every other second end here, before the text is read.
+    if (!previousTick.isValid() || previousTick.secsTo(now) <= 60)
+        return std::nullopt;
     const auto start = lastEnded(alarmText, now);
-    if (!start || !previousTick.isValid() || previousTick >= *start)
+    if (!start || previousTick >= *start)
         return std::nullopt;
     return start;
 }

@@ -22,6 +22,8 @@ constexpr int defaultRingLateMinutes = 10;
 // default; more than a day is a day.
 int ringLateMinutes(const QString &stored);
 
+// Whether the text is an alarm time: exactly a "Medium time", which the alarm test can match.
+bool isAlarmTime(const QString &alarmText);
 // The start of the last alarm minute that has ended by now.
 std::optional<QDateTime> lastEnded(const QString &alarmText, const QDateTime &now);
 // The start of the first alarm minute after now.

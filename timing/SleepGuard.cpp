@@ -35,7 +35,7 @@ void SleepGuard::update()
 {
     if (m_asleep)
         return;
-    const bool delay = needed(m_services.clock.now());
+    const bool delay = needed();
     // Asked once, when there is first something to wake for, so that a machine that cannot
     // be woken hears of it then.
     if (delay && !std::exchange(m_askedCanWake, true))
@@ -46,8 +46,8 @@ void SleepGuard::update()
 void SleepGuard::goingToSleep()
 {
     m_asleep = true;
-    const QDateTime now = m_services.clock.now();
-    if (needed(now)) {
+    if (needed()) {
+        const QDateTime now = m_services.clock.now();
         const auto at = wakeTime(m_controls.Label9->text(), countdownEnd(), now);
         if (at && m_services.wake.canWake())
             m_services.wake.wakeAt(*at);
@@ -76,9 +76,16 @@ std::optional<QDateTime> SleepGuard::wakeTime(const QString &alarmText,
     return at;
 }
 
-bool SleepGuard::needed(const QDateTime &now) const
+bool SleepGuard::needed()
 {
-    return m_countdown.runtimer == 1 || AlarmDue::nextStart(m_controls.Label9->text(), now);
+    if (m_countdown.runtimer == 1)
+        return true;
+    const QString text = m_controls.Label9->text();
+    if (text != m_readText) {
+        m_readText = text;
+        m_isAlarm = AlarmDue::isAlarmTime(text);
+    }
+    return m_isAlarm;
 }
 
 std::optional<QDateTime> SleepGuard::countdownEnd() const

@@ -60,7 +60,7 @@ public:
                                              const QDateTime &now);
 
 private:
-    bool needed(const QDateTime &now) const;
+    bool needed();
     std::optional<QDateTime> countdownEnd() const;
 
     SleepGuardServices m_services;
@@ -70,4 +70,7 @@ private:
     // Between going to sleep and waking no delay is taken: it would hold up the sleep itself.
     bool m_asleep = false;
     bool m_askedCanWake = false;
+    // Whether the alarm text last read is an alarm time, kept, since the tick asks every second.
+    std::optional<QString> m_readText;
+    bool m_isAlarm = false;
 };
