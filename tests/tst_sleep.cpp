@@ -10,16 +10,22 @@
  */
 #include "MockLogind.h"
 #include "PrivateBus.h"
+#include "ProgramEnvironment.h"
 #include "TestRig.h"
 
 #include "kit/ClickLabel.h"
 #include "platform/logind/LogindSleepWatch.h"
 #include "timing/SleepGuard.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +37,33 @@ void startCountdown(TestRig &rig, const QStringList &fields)
 {
     rig.setCountdownFields(fields);
     rig.form().Command10->click();
+}
+
+// The arguments of the wake helpers that are children of the process: one list for each.
+QList<QStringList> wakeHelpersOf(qint64 parent)
+{
+    QList<QStringList> helpers;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // pid (comm) state ppid ...
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (!line.contains("(zantorin-wake)") || rest.value(1).toLongLong() != parent ||
+            rest.value(0) == "Z")
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QStringList arguments;
+        for (const QByteArray &argument : cmdline.readAll().split('\0'))
+            arguments << QString::fromLocal8Bit(argument);
+        helpers << arguments.mid(1, arguments.size() - 2);
+    }
+    return helpers;
 }
 
 } // namespace
@@ -54,6 +87,7 @@ private slots:
     void withoutLogind_data();
     void withoutLogind();
     void logindComingLater();
+    void theProgramAcrossSleep();
 };
 
 void tst_Sleep::wakeTime_data()
@@ -281,6 +315,60 @@ void tst_Sleep::logindComingLater()
     MockLogind logind(bus.address());
     QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
     QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), Inhibitors{ours}, 5000);
+}
+
+// The program itself, with a saved alarm, on logind's stand-in as its system bus: as root it
+// can wake the computer and starts its helper for the alarm; as anyone else it says once
+// that it cannot, and lets the sleep go on all the same.
+void tst_Sleep::theProgramAcrossSleep()
+{
+    if (!MockLogind::available())
+        QSKIP("python3-dbusmock is not installed");
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    MockLogind logind(bus.address());
+    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QDir().mkpath(home.filePath("config/Zantorin"));
+    QFile settings(home.filePath("config/Zantorin/Zantorin.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Startup]\nLastAlarm=\"07:30 AM\"\n");
+    settings.close();
+
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(home.path(), {}, bus.address()));
+    program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
+    const auto end = [&program] {
+        program.terminate();
+        if (!program.waitForFinished(5000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    };
+    auto stop = qScopeGuard(end);
+    QVERIFY(program.waitForStarted(5000));
+    // The first tick takes the delay.
+    QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), Inhibitors{ours}, 10000);
+
+    const bool root = geteuid() == 0;
+    QDateTime next(QDate::currentDate(), QTime(7, 30));
+    if (next <= QDateTime::currentDateTime())
+        next = next.addDays(1);
+    QVERIFY(logind.prepareForSleep(true));
+    QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), Inhibitors(), 5000);
+    QCOMPARE(wakeHelpersOf(program.processId()),
+             root ? QList<QStringList>{{QString::number(next.toSecsSinceEpoch())}}
+                  : QList<QStringList>());
+
+    QVERIFY(logind.prepareForSleep(false));
+    QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), Inhibitors{ours}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(wakeHelpersOf(program.processId()), QList<QStringList>(), 5000);
+
+    stop.dismiss();
+    end();
+    const QByteArray errors = program.readAllStandardError();
+    QCOMPARE(errors.count("cannot wake this computer"), root ? 0 : 1);
 }
 
 QTEST_MAIN(tst_Sleep)
