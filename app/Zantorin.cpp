@@ -39,7 +39,11 @@ Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWi
           {services.dialogs, services.clock, services.beeper, services.notifier, services.settings},
           {m_form.Label9})
     , m_sleep({services.clock, services.sleep, services.wake}, {m_form.Label9}, m_countdown,
-              [this] { m_tick.Timer1_Timer(); })
+              [this] {
+                  // After the end no handler runs, a wake's tick neither.
+                  if (!m_ended)
+                      m_tick.Timer1_Timer();
+              })
     , m_tick(services.clock,
              {m_form.Label3, m_form.Label4, m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4,
               m_form.Label2, m_form.Label9},
