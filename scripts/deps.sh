@@ -10,6 +10,7 @@
 #                               for screenshots
 #   scripts/deps.sh package     the run set, plus what CPack needs for the .deb, lintian and
 #                               the install check
+#   scripts/deps.sh format      the formatter alone, for make format and make format-check
 set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
@@ -33,6 +34,8 @@ fuzz_packages=(clang libclang-rt-dev)
 screenshot_packages=(xvfb imagemagick xdotool qt6-gtk-platformtheme)
 # setcap and getcap, for the wake helper's capability in the install check of the package.
 package_packages=(dpkg-dev file lintian libcap2-bin)
+# The release of clang-format the sources are laid out with.
+format_packages=(clang-format-14)
 
 case "${1:-run}" in
     run | build) wanted=("${run_packages[@]}") ;;
@@ -40,7 +43,8 @@ case "${1:-run}" in
     fuzz) wanted=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
     package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
-    *) echo "usage: $0 run|test|fuzz|screenshot|package" >&2; exit 2 ;;
+    format) wanted=("${format_packages[@]}") ;;
+    *) echo "usage: $0 run|test|fuzz|screenshot|package|format" >&2; exit 2 ;;
 esac
 
 installed() {
