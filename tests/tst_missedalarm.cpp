@@ -5,6 +5,7 @@
  * and the countdown rings at once with the time it ran out.
  */
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "timing/AlarmDue.h"
@@ -50,14 +51,11 @@ int beepsOver(TestRig &rig, int n)
 
 } // namespace
 
-class tst_MissedAlarm : public QObject
+class tst_MissedAlarm : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void ringLateSetting_data();
     void ringLateSetting();
     void alarmMinutes_data();

@@ -12,6 +12,7 @@
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "platform/logind/LogindSleepWatch.h"
@@ -68,14 +69,11 @@ QList<QStringList> wakeHelpersOf(qint64 parent)
 
 } // namespace
 
-class tst_Sleep : public QObject
+class tst_Sleep : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void wakeTime_data();
     void wakeTime();
     void delayOnlyWhileSomethingWaits();
