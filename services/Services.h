@@ -15,7 +15,9 @@ class NumberPlan;
 class SerialDevices;
 class SerialPort;
 class SettingsStore;
+class SleepWatch;
 class SystemClock;
+class WakeAlarm;
 
 struct Services
 {
@@ -28,6 +30,8 @@ struct Services
     HelpViewer &help;
     Notifier &notifier;
     FileSystem &files;
+    SleepWatch &sleep;
+    WakeAlarm &wake;
     SerialDevices &serialDevices;
     NumberPlan &numbers;
 };

@@ -15,6 +15,8 @@
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 #include "FakeSerialDevices.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
@@ -59,6 +61,8 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     FakeSerialDevices serialDevices;
     // The program's own number plan, in the suites' locale unless the settings name a region.
     LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};

@@ -16,6 +16,8 @@
 #include "FakeNotifier.h"
 #include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 #include "LeftoverWindows.h"
 #include "ScopedWorkingDirectory.h"
 
@@ -40,6 +42,8 @@ public:
     explicit TestRig(const Seed &seedSettings);
     // A rig whose window posts its notices through this notifier instead of the fake one.
     TestRig(const QDateTime &start, Notifier &notices);
+    // A rig whose window meets the computer's sleep through this watch instead of the fake one.
+    TestRig(const QDateTime &start, SleepWatch &sleeps);
 
     // Moves the clock on by the given seconds, then runs one tick.
     void tick(qint64 seconds = 1);
@@ -64,6 +68,8 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     FakeSerialDevices serialDevices;
     // The program's own number plan, in the suites' locale unless the settings name a region.
     LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
@@ -72,5 +78,6 @@ public:
     std::unique_ptr<Zantorin> window;
 
 private:
-    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices);
+    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices,
+            SleepWatch *sleeps = nullptr);
 };
