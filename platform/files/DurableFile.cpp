@@ -253,6 +253,16 @@ Opened openFollowingOwnLinks(const QString &path, int flags, int mode)
             result.fd = -1;
             errno = ELOOP;
         }
+        // In a sticky folder the kernel may refuse to create through a link (EACCES) before
+        // O_NOFOLLOW is looked at; the link is judged here all the same.
+        if (result.fd < 0 && errno != ELOOP) {
+            const int kept = errno;
+            struct stat found = {};
+            errno = ::fstatat(dirFd, base.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(found.st_mode)
+                        ? ELOOP
+                        : kept;
+        }
         if (result.fd >= 0 || errno != ELOOP) {
             const int kept = errno;
             result.realPath = folderName(dirFd, folder) + u'/' + QFile::decodeName(base);
