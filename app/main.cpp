@@ -10,6 +10,7 @@
  */
 #include "app/CommandLine.h"
 #include "app/GraphicalSession.h"
+#include "app/ListFolder.h"
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
 #include "app/Zantorin.h"
@@ -95,8 +96,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(appIcon());
 
     fontConfig.wait();
-    // The phone list is kept in the folder the program is started in.
-    Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
+    Zantorin &window =
+        windowPlace.emplace(services, ListFolder::of(QDir::currentPath(), QDir::homePath()));
     dialogs.setParentWidget(&window);
 
     // A later start leaves its request with the running window and ends.
