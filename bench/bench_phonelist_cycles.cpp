@@ -16,7 +16,6 @@
 #include "kit/ListControl.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -114,10 +113,4 @@ void BM_OpenCloseCycles(benchmark::State &state)
 
 BENCHMARK(BM_OpenCloseCycles)->Arg(3276)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+BENCH_MAIN(.app = BenchApp::Widgets)

@@ -49,6 +49,8 @@ public:
 
     int messageCount() const;
     QStringList messageTexts() const;
+    // Every box shown, in order: a message by its text, an input box by its prompt.
+    QStringList texts() const;
 
 private:
     int m_depth = 0;
