@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +18,27 @@ CommandLine failed(const QString &why)
     return {CommandLine::Outcome::Fail,
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(programName, why),
             {}};
+}
+
+// Longest option name echoed whole; a longer one is cut, and says so.
+constexpr qsizetype longestEcho = 40;
+
+// An argument as it may be echoed to a terminal: control characters (an escape sequence, a
+// carriage return that would hide the line) are written as \xHH, and a long one is cut.
+QString echoed(const QString &argument)
+{
+    QString text;
+    const QStringView shown = QStringView(argument).left(longestEcho);
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            text += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    if (argument.size() > longestEcho)
+        text += QStringLiteral("...");
+    return text;
 }
 
 // Qt names the program by the path it was started with, or by a placeholder before
@@ -80,7 +103,15 @@ CommandLine parseCommandLine(const QStringList &arguments, bool qtOptionsTaken)
         if (!qtOptionsTaken && !unknown.isEmpty() &&
             std::all_of(unknown.begin(), unknown.end(), isQtOption))
             return {CommandLine::Outcome::Reread, {}, {}};
-        return failed(parser.errorText());
+        if (!unknown.isEmpty()) {
+            QStringList names;
+            for (const QString &name : unknown)
+                names.append(u'\'' + echoed(name) + u'\'');
+            return failed(QStringLiteral("Unknown option%1 %2.")
+                              .arg(unknown.size() > 1 ? QStringLiteral("s") : QString(),
+                                   names.join(QStringLiteral(", "))));
+        }
+        return failed(echoed(parser.errorText()));
     }
     if (parser.isSet(help))
         return {CommandLine::Outcome::Print, helpText(parser), {}};
@@ -118,9 +149,19 @@ int printCommandLineAnswer(const CommandLine &commandLine)
     const QByteArray text = commandLine.text.toLocal8Bit();
     const bool failure = commandLine.outcome == CommandLine::Outcome::Fail;
     std::FILE *const stream = failure ? stderr : stdout;
-    std::fwrite(text.constData(), 1, size_t(text.size()), stream);
-    std::fflush(stream);
-    return failure ? 1 : 0;
+    const bool written =
+        std::fwrite(text.constData(), 1, size_t(text.size()), stream) == size_t(text.size()) &&
+        std::fflush(stream) == 0 && !std::ferror(stream);
+    if (failure)
+        return 1;
+    // Help that went nowhere (a full disk, a closed pipe) is no success.
+    if (!written) {
+        const int error = errno;
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", qPrintable(programName),
+                     std::strerror(error));
+        return 1;
+    }
+    return 0;
 }
 
 ActivationToken launchToken()
