@@ -20,15 +20,12 @@ CommandLine failed(const QString &why)
             {}};
 }
 
-// Longest option name echoed whole; a longer one is cut, and says so.
-constexpr qsizetype longestEcho = 40;
+} // namespace
 
-// An argument as it may be echoed to a terminal: control characters (an escape sequence, a
-// carriage return that would hide the line) are written as \xHH, and a long one is cut.
-QString echoed(const QString &argument)
+QString printableArgument(const QString &argument, qsizetype longest)
 {
     QString text;
-    const QStringView shown = QStringView(argument).left(longestEcho);
+    const QStringView shown = QStringView(argument).left(longest);
     for (const QChar c : shown) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
@@ -36,10 +33,12 @@ QString echoed(const QString &argument)
         else
             text += c;
     }
-    if (argument.size() > longestEcho)
+    if (argument.size() > longest)
         text += QStringLiteral("...");
     return text;
 }
+
+namespace {
 
 // Qt names the program by the path it was started with, or by a placeholder before
 // QApplication exists; the help names it as a user types it.
@@ -106,12 +105,13 @@ CommandLine parseCommandLine(const QStringList &arguments, bool qtOptionsTaken)
         if (!unknown.isEmpty()) {
             QStringList names;
             for (const QString &name : unknown)
-                names.append(u'\'' + echoed(name) + u'\'');
+                names.append(u'\'' + printableArgument(name) + u'\'');
             return failed(QStringLiteral("Unknown option%1 %2.")
                               .arg(unknown.size() > 1 ? QStringLiteral("s") : QString(),
                                    names.join(QStringLiteral(", "))));
         }
-        return failed(echoed(parser.errorText()));
+        // Qt's own words, which quote the option: a line's worth at most.
+        return failed(printableArgument(parser.errorText(), 200));
     }
     if (parser.isSet(help))
         return {CommandLine::Outcome::Print, helpText(parser), {}};

@@ -50,9 +50,7 @@ int main(int argc, char *argv[])
         commandLine.outcome == CommandLine::Outcome::Fail)
         return printCommandLineAnswer(commandLine);
     // Without a display the toolkit would abort; one line says why instead.
-    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                        qEnvironmentVariable("DISPLAY"),
-                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    const QString noSession = GraphicalSession::problem(rawArguments(argc, argv));
     if (!noSession.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(noSession));
         return 1;
