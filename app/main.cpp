@@ -21,12 +21,14 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
+#include "platform/logind/LogindSleepWatch.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
+#include "platform/wake/HelperWakeAlarm.h"
 #include "platform/windowing/QtWindowRaiser.h"
 #include "services/AppTitle.h"
 
@@ -78,8 +80,11 @@ int main(int argc, char *argv[])
     QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
+    // The system bus is reached only when an alarm or a countdown first needs it.
+    LogindSleepWatch sleep;
+    HelperWakeAlarm wake;
+    const Services services{dialogs, settings, clock, beeper, events, serial,
+                            help,    notifier, files, sleep,  wake};
     // Its place comes before the bus, so that at the end the name is let go before the window:
     // a start in between then opens a window of its own rather than wait on this one.
     std::optional<Zantorin> windowPlace;

@@ -11,6 +11,8 @@
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 #include "FakeSerialPort.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 #include "FakeWindowRaiser.h"
 #include "PrivateBus.h"
 #include "ResidentSize.h"
@@ -82,8 +84,10 @@ void tst_LinkFlood::refusedLinksOpenOneBox()
     FakeHelpViewer help;
     FakeNotifier notifier;
     PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
+    const Services services{dialogs, settings, clock, beeper, events, serial,
+                            help,    notifier, files, sleep,  wake};
     Zantorin window(services, work.path());
     dialogs.setParentWidget(&window);
     window.show();
