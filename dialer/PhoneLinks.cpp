@@ -99,9 +99,12 @@ QString withCount(const QString &text, int others)
 {
     if (others == 0)
         return text;
-    return text + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("%1 more links or numbers were refused meanwhile; this is the last.")
-               .arg(others);
+    const QString count =
+        others == 1
+            ? QStringLiteral("1 more link or number was refused meanwhile; this is the last.")
+            : QStringLiteral("%1 more links or numbers were refused meanwhile; this is the last.")
+                  .arg(others);
+    return text + QStringLiteral("\r\n\r\n") + count;
 }
 
 } // namespace
