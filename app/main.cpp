@@ -10,6 +10,7 @@
  */
 #include "app/CommandLine.h"
 #include "app/GraphicalSession.h"
+#include "app/ListFolder.h"
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
 #include "app/Zantorin.h"
@@ -51,9 +52,7 @@ int main(int argc, char *argv[])
         commandLine.outcome == CommandLine::Outcome::Fail)
         return printCommandLineAnswer(commandLine);
     // Without a display the toolkit would abort; one line says why instead.
-    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                        qEnvironmentVariable("DISPLAY"),
-                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    const QString noSession = GraphicalSession::problem(rawArguments(argc, argv));
     if (!noSession.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(noSession));
         return 1;
@@ -100,8 +99,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(appIcon());
 
     fontConfig.wait();
-    // The phone list is kept in the folder the program is started in.
-    Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
+    Zantorin &window =
+        windowPlace.emplace(services, ListFolder::of(QDir::currentPath(), QDir::homePath()));
     dialogs.setParentWidget(&window);
 
     // A later start leaves its request with the running window and ends.

@@ -3,7 +3,9 @@
  * a link's number lands in the number box with the focus on Dial and is never
  * dialed by itself; --dial's number is dialed; a refused one says why and
  * changes nothing; and one that comes during a dial waits for that dial to
- * end, leaving it untouched.
+ * end, leaving it untouched. Refusals that come while a box is open never
+ * open a box inside it: the refusal box takes the last text and the count,
+ * and under another modal window refusals and numbers to dial wait for it.
  */
 #include "TestRig.h"
 
@@ -63,6 +65,9 @@ private slots:
     void linkDuringDialWaitsForItsEnd_data();
     void linkDuringDialWaitsForItsEnd();
     void linkDuringDialIsNotSavedAtTheEnd();
+    void refusalsDuringRefusalBoxOpenNoBox();
+    void arrivalsUnderModalWindowWaitForIt_data();
+    void arrivalsUnderModalWindowWaitForIt();
 };
 
 void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
@@ -276,6 +281,83 @@ void tst_PhoneLinks::linkDuringDialIsNotSavedAtTheEnd()
              QStringLiteral("555-1234"));
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
+}
+
+// Links refused while the first refusal is on the screen: no box opens inside it; it shows
+// the last refusal and how many came. An accepted link still goes in at once.
+void tst_PhoneLinks::refusalsDuringRefusalBoxOpenNoBox()
+{
+    TestRig rig;
+    PhoneLinks &phoneLinks = rig.window->links();
+    int depth = 0;
+    int deepest = 0;
+    rig.dialogs.whileShowing = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (rig.dialogs.messageCount() == 1) {
+            for (int i = 0; i < 50; ++i)
+                phoneLinks.take(QStringLiteral("file:///x%1").arg(i));
+            phoneLinks.dial(QStringLiteral("555-FLOWERS"));
+            phoneLinks.take(QStringLiteral("tel:555-0199"));
+        }
+        --depth;
+    };
+
+    phoneLinks.take(QStringLiteral("sip:alice@example.com"));
+
+    QCOMPARE(deepest, 1);
+    QCOMPARE(rig.dialogs.messageTexts(),
+             QStringList{PhoneLinks::refusalText(TelRefusal::NotTel) +
+                         QStringLiteral("\r\n\r\n50 more links or numbers were refused "
+                                        "meanwhile; this is the last.")});
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0199"));
+    // The number to dial waited for the box, and is refused once it has closed.
+    rig.dialogs.runHeldCalls();
+    QCOMPARE(deepest, 1);
+    QCOMPARE(rig.dialogs.messageTexts().value(1), PhoneLinks::refusalText(TelRefusal::NotDialable));
+    QCOMPARE(rig.serial.opens, 0);
+}
+
+void tst_PhoneLinks::arrivalsUnderModalWindowWaitForIt_data()
+{
+    QTest::addColumn<QStringList>("links"); // taken while the modal window is open
+    QTest::addColumn<QString>("toDial");    // handed in to dial at once meanwhile, or empty
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QByteArray>("sent");
+
+    const QString notTel = PhoneLinks::refusalText(TelRefusal::NotTel);
+    QTest::newRow("one refusal") << QStringList{"sip:alice@example.com"} << QString()
+                                 << QStringList{notTel} << QByteArray();
+    QTest::newRow("three refusals, one box")
+        << QStringList{"file:///a", "file:///b", "sip:alice@example.com"} << QString()
+        << QStringList{notTel + "\r\n\r\n2 more links or numbers were refused meanwhile; "
+                                "this is the last."}
+        << QByteArray();
+    QTest::newRow("number to dial") << QStringList() << "555-0100" << QStringList{pickUpText}
+                                    << QByteArray("ATDT555-0100;\rATH\r");
+}
+
+void tst_PhoneLinks::arrivalsUnderModalWindowWaitForIt()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, toDial);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, sent);
+    TestRig rig;
+    answerAtFirstWait(rig);
+    PhoneLinks &phoneLinks = rig.window->links();
+    rig.dialogs.modalOpen = true;
+
+    for (const QString &link : std::as_const(links))
+        phoneLinks.take(link);
+    if (!toDial.isEmpty())
+        phoneLinks.dial(toDial);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.serial.opens, 0);
+
+    rig.dialogs.modalOpen = false;
+    rig.dialogs.runHeldCalls();
+    QCOMPARE(rig.dialogs.messageTexts(), messages);
+    QCOMPARE(rig.serial.sent, sent);
 }
 
 QTEST_MAIN(tst_PhoneLinks)
