@@ -9,6 +9,7 @@
  * goes through the same end.
  */
 #include "app/CommandLine.h"
+#include "app/DialWays.h"
 #include "app/GraphicalSession.h"
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
@@ -21,6 +22,7 @@
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
 #include "platform/qt/FontConfigPreload.h"
+#include "platform/qt/QtCallBox.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
@@ -81,6 +83,9 @@ int main(int argc, char *argv[])
     PosixFileSystem files;
     const Services services{dialogs, settings, clock,    beeper, events,
                             serial,  help,     notifier, files};
+    // Where a dial goes, as [Dialing] Through says; a bus is reached only by a dial through it.
+    DialWays dialWays(settings);
+    QtCallBox callBox;
     // Its place comes before the bus, so that at the end the name is let go before the window:
     // a start in between then opens a window of its own rather than wait on this one.
     std::optional<Zantorin> windowPlace;
@@ -98,6 +103,8 @@ int main(int argc, char *argv[])
     // The phone list is kept in the folder the program is started in.
     Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
     dialogs.setParentWidget(&window);
+    callBox.setParentWidget(&window);
+    dialWays.attach(window.dialer(), callBox);
 
     // A later start leaves its request with the running window and ends.
     claimName.join();

@@ -107,11 +107,18 @@ QString ModemDialer::Dialproc(const QString &number)
 
     QString endedWith;
     bool answered = false;
+    bool moreNews = false;
     for (;;) {
-        m_services.events.waitForEvents();
+        // News may come several at once (a ringing and an answer in one read): the rest is
+        // taken without waiting for another event.
+        if (moreNews)
+            m_services.events.yield();
+        else
+            m_services.events.waitForEvents();
         if (programEnded())
             return {};
         const DialProgress news = line.takeProgress();
+        moreNews = news.kind != DialProgress::Kind::None;
         if (news.kind == DialProgress::Kind::Ringing && !answered)
             showProgress(QStringLiteral("Ringing"));
         if (news.kind == DialProgress::Kind::Answered && !answered) {
