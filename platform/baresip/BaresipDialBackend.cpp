@@ -191,7 +191,10 @@ QStringList BaresipDialBackend::found()
     // The accounts, one a line as baresip lists them; a handful at most is shown.
     const QStringList reported = text(*answer, QStringLiteral("data")).split(u'\n');
     for (const QString &line : reported) {
-        const QString shown = DialNumber::shown(line);
+        QString shown = DialNumber::shown(line);
+        // The one in use is marked with a ">" in front.
+        if (shown.startsWith(u'>'))
+            shown = shown.mid(1).trimmed();
         if (shown.contains(QStringLiteral("sip:")) && lines.size() <= 8)
             lines.append(shown);
     }
