@@ -212,7 +212,7 @@ void ModemManagerDialBackend::onStartFinished(QDBusPendingCallWatcher *watcher)
 {
     if (!watcher->isError() || m_ended || m_hungUp)
         return;
-    ended(QStringLiteral("The call did not go through: %1.")
+    ended(QStringLiteral("The call did not go through (%1).")
               .arg(DialNumber::shown(watcher->error().message())));
 }
 
@@ -227,15 +227,15 @@ void ModemManagerDialBackend::onStateChanged(int, int newState, uint reason)
         m_news.append({DialProgress::Kind::Answered, {}});
     } else if (newState == Terminated) {
         QString message;
-        if (!m_hungUp) {
+        if (!m_hungUp && (!m_active || reason >= RefusedOrBusy)) {
+            QString why = QStringLiteral("no reason given");
             if (reason == RefusedOrBusy)
-                message = QStringLiteral("The call was refused, or the line is busy.");
+                why = QStringLiteral("refused, or the line is busy");
             else if (reason == Error)
-                message = QStringLiteral("The call failed in the modem or the network.");
+                why = QStringLiteral("the modem or the network failed");
             else if (reason == AudioSetupFailed)
-                message = QStringLiteral("The modem could not set up the call's sound.");
-            else if (!m_active)
-                message = QStringLiteral("The call ended before it was answered.");
+                why = QStringLiteral("the modem could not set up the sound");
+            message = QStringLiteral("The call did not go through (%1).").arg(why);
         }
         ended(message);
     }
