@@ -68,6 +68,8 @@ private slots:
     void callGoesThroughTheModem_data();
     void callGoesThroughTheModem();
     void refusedCallShowsTheReason();
+    // Last: the service is gone afterwards.
+    void serviceGoneDuringCall();
 
 private:
     QStringList callsOfModem();
@@ -215,6 +217,30 @@ void tst_ModemManagerDial::refusedCallShowsTheReason()
     QVERIFY(box.opened.isEmpty());
     QVERIFY2(QTest::qWaitFor([this] { return callsOfModem().isEmpty(); }, 5000),
              qPrintable(callsOfModem().join(u' ')));
+}
+
+// Without udev, the test mode cannot take a modem away; the service that owns it can go.
+void tst_ModemManagerDial::serviceGoneDuringCall()
+{
+    ModemRig rig{QString()};
+    FakeCallBox box;
+    DialWays ways(rig.settings, [this] { return m_daemon->connection(); });
+    ways.attach(rig.dialer(), box);
+    rig.settings.writeMany(app, {{QStringLiteral("Dialing"), QStringLiteral("Through"),
+                                  QStringLiteral("modemmanager")}});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (box.isOpen && m_daemon)
+            m_daemon.reset();
+    });
+    watch.start(0);
+    QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
+    watch.stop();
+
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{"ModemManager stopped during the call."});
+    QVERIFY(!box.isOpen);
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+    QCOMPARE(ways.found(DialWays::Way::ModemManager), QStringList{"ModemManager is not running."});
 }
 
 QTEST_MAIN(tst_ModemManagerDial)

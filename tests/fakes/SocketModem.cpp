@@ -58,13 +58,21 @@ SocketModem::SocketModem()
 
 SocketModem::~SocketModem()
 {
+    vanish();
+}
+
+void SocketModem::vanish()
+{
     for (const Connection &c : std::as_const(m_connections)) {
         delete c.notifier;
         ::close(c.fd);
     }
+    m_connections.clear();
     delete m_acceptor;
+    m_acceptor = nullptr;
     if (m_listener >= 0)
         ::close(m_listener);
+    m_listener = -1;
 }
 
 void SocketModem::accept()

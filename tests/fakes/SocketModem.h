@@ -27,6 +27,8 @@ public:
     QString port() const { return m_port; }
     QByteArrayList commands() const { return m_commands; }
     bool received(const QByteArray &command) const { return m_commands.contains(command); }
+    // The modem is gone, as a USB modem pulled out: every connection and the port close.
+    void vanish();
 
     // Answers a command with the text between "\r\n"s, or with nothing to leave it to the
     // table.
