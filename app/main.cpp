@@ -21,11 +21,13 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtCallBox.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
+#include "platform/serial/QtSerialDevices.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/windowing/QtWindowRaiser.h"
@@ -81,8 +83,10 @@ int main(int argc, char *argv[])
     QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
+    QtSerialDevices serialDevices;
+    LazyNumberPlan numbers;
+    const Services services{dialogs, settings, clock, beeper,        events, serial,
+                            help,    notifier, files, serialDevices, numbers};
     // Where a dial goes, as [Dialing] Through says; a bus is reached only by a dial through it.
     DialWays dialWays(settings);
     QtCallBox callBox;

@@ -50,6 +50,8 @@ class tst_PhoneLinks : public QObject
 private slots:
     void linkPutsNumberReadyToDial_data();
     void linkPutsNumberReadyToDial();
+    void regionTurnsInternationalNumbers_data();
+    void regionTurnsInternationalNumbers();
     void refusedLinkChangesNothing_data();
     void refusedLinkChangesNothing();
     void dialPutsNumberInAndDials_data();
@@ -68,6 +70,10 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
 
     QTest::newRow("global, default prefix") << QString() << "tel:+1-201-555-0123"
                                             << "001-201-555-0123";
+    // An empty key is what the Dialing window leaves for "the region's own prefix".
+    QTest::newRow("global, empty prefix in the settings") << ""
+                                                          << "tel:+1-201-555-0123"
+                                                          << "001-201-555-0123";
     QTest::newRow("global, prefix from the settings") << "011"
                                                       << "tel:+44-20-7946-0000"
                                                       << "01144-20-7946-0000";
@@ -96,6 +102,71 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial()
     QVERIFY(rig.serial.outputs.isEmpty());
 }
 
+void tst_PhoneLinks::regionTurnsInternationalNumbers_data()
+{
+    QTest::addColumn<QString>("region"); // null: no such key in the settings
+    QTest::addColumn<QString>("prefix"); // likewise
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("number"); // empty: refused
+
+    QTest::newRow("the region's prefix") << "DE" << QString() << "tel:+1-201-555-0123"
+                                         << "00 1-201-555-0123";
+    QTest::newRow("a region in lower case") << "us" << QString() << "tel:+49-30-1234567"
+                                            << "011 49-30-1234567";
+    QTest::newRow("the user's prefix wins") << "US"
+                                            << "0011"
+                                            << "tel:+49-30-1234567"
+                                            << "0011 49-30-1234567";
+    QTest::newRow("an empty prefix is the region's") << "JP"
+                                                     << ""
+                                                     << "tel:+49-30-1234567"
+                                                     << "010 49-30-1234567";
+    QTest::newRow("no + kept as it is") << "DE" << QString() << "tel:030 1234567"
+                                        << "030 1234567";
+    QTest::newRow("no region: the prefix for the +") << "ZZ" << QString() << "tel:+1-201-555-0123"
+                                                     << "001-201-555-0123";
+    QTest::newRow("a malformed region is none") << "Deutschland"
+                                                << "011"
+                                                << "tel:+1-201-555-0123"
+                                                << "0111-201-555-0123";
+    QTest::newRow("a region without a prefix of its own")
+        << "BR" << QString() << "tel:+1-201-555-0123" << QString();
+    QTest::newRow("...until the user names one") << "BR"
+                                                 << "0021"
+                                                 << "tel:+1-201-555-0123"
+                                                 << "0021 1-201-555-0123";
+    QTest::newRow("a prefix of letters") << "DE"
+                                         << "abc"
+                                         << "tel:+1-201-555-0123" << QString();
+}
+
+void tst_PhoneLinks::regionTurnsInternationalNumbers()
+{
+    QFETCH(QString, region);
+    QFETCH(QString, prefix);
+    QFETCH(QString, link);
+    QFETCH(QString, number);
+    TestRig rig([&](SettingsStore &store) {
+        if (!region.isNull())
+            store.write(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
+                        QStringLiteral("Region"), region);
+        prefixSeed(prefix)(store);
+    });
+    rig.form().Text5->setText(QStringLiteral("555-0000"));
+
+    rig.window->links().take(link);
+
+    if (number.isEmpty()) {
+        QCOMPARE(rig.dialogs.messageCount(), 1);
+        QVERIFY2(rig.dialogs.messageTexts().first().contains("Change Dialing"),
+                 qPrintable(rig.dialogs.messageTexts().first()));
+        QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
+    } else {
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList());
+        QCOMPARE(rig.form().Text5->text(), number);
+    }
+}
+
 void tst_PhoneLinks::refusedLinkChangesNothing_data()
 {
     QTest::addColumn<QString>("prefix");
@@ -111,8 +182,6 @@ void tst_PhoneLinks::refusedLinkChangesNothing_data()
     QTest::newRow("prefix of letters in the settings")
         << "abc"
         << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
-    QTest::newRow("empty prefix in the settings") << ""
-                                                  << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing()

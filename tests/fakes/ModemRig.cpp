@@ -15,7 +15,9 @@ ModemRig::ModemRig(const QString &device, Boxes boxes)
                serial,
                help,
                notifier,
-               files}
+               files,
+               serialDevices,
+               numbers}
 {
     pointComm1At(device);
     window = std::make_unique<Zantorin>(services, listDir.path());

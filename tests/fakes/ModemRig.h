@@ -14,6 +14,8 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeNumberPlan.h"
+#include "FakeSerialDevices.h"
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
@@ -54,6 +56,8 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSerialDevices serialDevices;
+    FakeNumberPlan numbers;
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
     QtSerialPort serial;

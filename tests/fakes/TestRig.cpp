@@ -15,9 +15,9 @@ TestRig::TestRig(const QDateTime &start, Notifier &notices)
 TestRig::TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings, clock, beeper,
-               events,  serial,   help,  notices ? *notices : notifier,
-               files}
+    , services{dialogs, settings,      clock,  beeper,
+               events,  serial,        help,   notices ? *notices : notifier,
+               files,   serialDevices, numbers}
 {
     if (seedSettings)
         seedSettings(settings);

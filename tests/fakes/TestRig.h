@@ -14,6 +14,8 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeNumberPlan.h"
+#include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
 #include "LeftoverWindows.h"
 #include "ScopedWorkingDirectory.h"
@@ -62,6 +64,8 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSerialDevices serialDevices;
+    FakeNumberPlan numbers;
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;
