@@ -84,9 +84,9 @@ DialBackend *DialWays::backend(Way way)
     return nullptr;
 }
 
-QStringList DialWays::found(Way way)
+QList<FoundDevice> DialWays::find(const QString &way)
 {
-    switch (way) {
+    switch (wayOf(way)) {
     case Way::ModemManager:
         return modemManager().found();
     case Way::KdeConnect:
@@ -97,6 +97,14 @@ QStringList DialWays::found(Way way)
         break;
     }
     return {};
+}
+
+QStringList DialWays::found(Way way)
+{
+    QStringList lines;
+    for (const FoundDevice &f : find(settingOf(way)))
+        lines.append(f.text);
+    return lines;
 }
 
 void DialWays::attach(ModemDialer &dialer, CallBox &box)

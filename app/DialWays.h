@@ -8,6 +8,8 @@
  */
 #pragma once
 
+#include "services/DialFinder.h"
+
 #include <QDBusConnection>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ class ModemDialer;
 class ModemManagerDialBackend;
 class SettingsStore;
 
-class DialWays
+class DialWays : public DialFinder
 {
 public:
     enum class Way { Serial, ModemManager, KdeConnect, Sip };
@@ -32,7 +34,7 @@ public:
     // phone); tests hand private ones.
     explicit DialWays(const SettingsStore &settings, BusSource systemBus = {},
                       BusSource sessionBus = {});
-    ~DialWays();
+    ~DialWays() override;
 
     static Way wayOf(const QString &setting);
     static QString settingOf(Way way);
@@ -41,6 +43,7 @@ public:
     // Null for the serial modem, which the dialer has by itself.
     DialBackend *backend(Way way);
     // What the way has found: its modems, phones or accounts, or why none, a line each.
+    QList<FoundDevice> find(const QString &way) override;
     QStringList found(Way way);
 
     // From now on the dialer asks here at each dial, and shows its call box here.

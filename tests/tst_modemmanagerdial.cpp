@@ -131,8 +131,11 @@ QStringList tst_ModemManagerDial::callsOfModem()
 void tst_ModemManagerDial::modemIsListed()
 {
     ModemRig rig{QString()};
-    ModemManagerDialBackend backend(rig.settings, [this] { return m_daemon->connection(); });
-    QCOMPARE(backend.found(), QStringList{"Voice 9000, +15550001111 (490154203237518)"});
+    DialWays ways(rig.settings, [this] { return m_daemon->connection(); });
+    const QList<FoundDevice> found = ways.find(QStringLiteral("modemmanager"));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().id, QStringLiteral("490154203237518"));
+    QCOMPARE(found.first().text, QStringLiteral("Voice 9000, +15550001111 (490154203237518)"));
 }
 
 void tst_ModemManagerDial::callGoesThroughTheModem_data()

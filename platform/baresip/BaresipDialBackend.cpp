@@ -171,21 +171,22 @@ QString BaresipDialBackend::answerText() const
     return QStringLiteral("The call is up. Click Hang Up to end it.");
 }
 
-QStringList BaresipDialBackend::found()
+QList<FoundDevice> BaresipDialBackend::found()
 {
     if (m_control.isOpen())
-        return {QStringLiteral("baresip at %1: a call is under way").arg(address())};
+        return {{QString(), QStringLiteral("baresip at %1: a call is under way").arg(address())}};
     if (!connectControl())
-        return {m_failure};
+        return {{QString(), m_failure}};
     const QString token = QStringLiteral("zantorin-reginfo-%1").arg(++m_tokens);
-    QStringList lines{QStringLiteral("baresip at %1").arg(DialNumber::shown(address(), 60))};
+    QList<FoundDevice> lines{
+        {QString(), QStringLiteral("baresip at %1").arg(DialNumber::shown(address(), 60))}};
     std::optional<QJsonObject> answer;
     if (m_control.send({{QStringLiteral("command"), QStringLiteral("reginfo")},
                         {QStringLiteral("token"), token}}))
         answer = m_control.waitForResponse(token, responseTimeoutMs);
     m_control.close();
     if (!answer) {
-        lines.append(QStringLiteral("no answer to the question for its accounts"));
+        lines.append({QString(), QStringLiteral("no answer to the question for its accounts")});
         return lines;
     }
     // The accounts, one a line as baresip lists them; a handful at most is shown.
@@ -196,7 +197,7 @@ QStringList BaresipDialBackend::found()
         if (shown.startsWith(u'>'))
             shown = shown.mid(1).trimmed();
         if (shown.contains(QStringLiteral("sip:")) && lines.size() <= 8)
-            lines.append(shown);
+            lines.append({QString(), shown});
     }
     return lines;
 }

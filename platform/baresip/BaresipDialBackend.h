@@ -11,6 +11,7 @@
 
 #include "platform/baresip/BaresipControl.h"
 #include "services/DialBackend.h"
+#include "services/DialFinder.h"
 
 #include <QList>
 
@@ -34,7 +35,7 @@ public:
     bool keepsCall() const override { return true; }
 
     // The control socket in use, and the user agents baresip reports there (or why none).
-    QStringList found();
+    QList<FoundDevice> found();
 
     static QString defaultAddress() { return QStringLiteral("127.0.0.1:4444"); }
 

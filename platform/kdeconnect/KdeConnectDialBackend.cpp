@@ -95,15 +95,15 @@ QList<KdeConnectDialBackend::Phone> KdeConnectDialBackend::phones(QString *reaso
     return found;
 }
 
-QStringList KdeConnectDialBackend::found()
+QList<FoundDevice> KdeConnectDialBackend::found()
 {
     QString reason;
     const QList<Phone> list = phones(&reason);
     if (list.isEmpty())
-        return {reason};
-    QStringList lines;
+        return {{QString(), reason}};
+    QList<FoundDevice> lines;
     for (const Phone &p : list)
-        lines.append(p.name == p.id ? p.id : QStringLiteral("%1 (%2)").arg(p.name, p.id));
+        lines.append({p.id, p.name == p.id ? p.id : QStringLiteral("%1 (%2)").arg(p.name, p.id)});
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "services/DialBackend.h"
+#include "services/DialFinder.h"
 
 #include <QDBusConnection>
 #include <QList>
@@ -44,7 +45,7 @@ public:
 
     // The paired, reachable phones; empty with reason set when there are none.
     QList<Phone> phones(QString *reason);
-    QStringList found();
+    QList<FoundDevice> found();
 
 private:
     QDBusConnection &bus();

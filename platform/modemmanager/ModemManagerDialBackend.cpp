@@ -130,20 +130,20 @@ QList<ModemManagerDialBackend::VoiceModem> ModemManagerDialBackend::voiceModems(
     return modems;
 }
 
-QStringList ModemManagerDialBackend::found()
+QList<FoundDevice> ModemManagerDialBackend::found()
 {
     QString reason;
     const QList<VoiceModem> modems = voiceModems(&reason);
     if (modems.isEmpty())
-        return {reason};
-    QStringList lines;
+        return {{QString(), reason}};
+    QList<FoundDevice> lines;
     for (const VoiceModem &m : modems) {
         QString line = m.model.isEmpty() ? QStringLiteral("Modem") : m.model;
         if (!m.number.isEmpty())
             line += QStringLiteral(", ") + m.number;
         if (!m.equipmentIdentifier.isEmpty())
             line += QStringLiteral(" (%1)").arg(m.equipmentIdentifier);
-        lines.append(line);
+        lines.append({m.equipmentIdentifier, line});
     }
     return lines;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "services/DialBackend.h"
+#include "services/DialFinder.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -61,7 +62,7 @@ public:
     // The modems that can dial, in the service's order; empty with reason set when none.
     QList<VoiceModem> voiceModems(QString *reason);
     // One line for each, as the Dialing window lists them.
-    QStringList found();
+    QList<FoundDevice> found();
     // The call of the attempt under way, if one was created.
     QString callPath() const { return m_call; }
 
