@@ -15,33 +15,6 @@ DialWays::DialWays(const SettingsStore &settings, BusSource systemBus, BusSource
 
 DialWays::~DialWays() = default;
 
-DialWays::Way DialWays::wayOf(const QString &setting)
-{
-    const QString way = setting.trimmed().toLower();
-    if (way == QLatin1String("modemmanager"))
-        return Way::ModemManager;
-    if (way == QLatin1String("kdeconnect"))
-        return Way::KdeConnect;
-    if (way == QLatin1String("sip"))
-        return Way::Sip;
-    return Way::Serial;
-}
-
-QString DialWays::settingOf(Way way)
-{
-    switch (way) {
-    case Way::ModemManager:
-        return QStringLiteral("modemmanager");
-    case Way::KdeConnect:
-        return QStringLiteral("kdeconnect");
-    case Way::Sip:
-        return QStringLiteral("sip");
-    case Way::Serial:
-        break;
-    }
-    return QStringLiteral("serial");
-}
-
 DialWays::Way DialWays::chosen() const
 {
     return wayOf(m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "services/DialFinder.h"
+#include "services/DialWay.h"
 
 #include <QDBusConnection>
 #include <QStringList>
@@ -27,7 +28,7 @@ class SettingsStore;
 class DialWays : public DialFinder
 {
 public:
-    enum class Way { Serial, ModemManager, KdeConnect, Sip };
+    using Way = DialWay::Way;
 
     using BusSource = std::function<QDBusConnection()>;
     // The buses default to the system bus (the modem service) and the session bus (the
@@ -36,8 +37,8 @@ public:
                       BusSource sessionBus = {});
     ~DialWays() override;
 
-    static Way wayOf(const QString &setting);
-    static QString settingOf(Way way);
+    static Way wayOf(const QString &setting) { return DialWay::of(setting); }
+    static QString settingOf(Way way) { return DialWay::setting(way); }
     Way chosen() const;
 
     // Null for the serial modem, which the dialer has by itself.

@@ -109,6 +109,7 @@ int main(int argc, char *argv[])
     dialogs.setParentWidget(&window);
     callBox.setParentWidget(&window);
     dialWays.attach(window.dialer(), callBox);
+    window.setDialFinder(&dialWays);
 
     // A later start leaves its request with the running window and ends.
     claimName.join();

@@ -244,6 +244,8 @@ bool DialingSetup::OKButton_Click()
         changed.append({dialingSection, regionKey, code});
     if (prefix != m_savedPrefix.trimmed())
         changed.append({dialingSection, prefixKey, prefix});
+    if (m_more)
+        changed += m_more();
     if (changed.isEmpty())
         return true;
 

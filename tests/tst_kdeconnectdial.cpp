@@ -3,14 +3,20 @@
 // the tel: link a dial hands to the phone's share plugin.
 #include "FakeCallBox.h"
 #include "FakeKdeConnect.h"
+#include "FakeNumberPlan.h"
+#include "FakeSerialDevices.h"
 #include "ModemRig.h"
 #include "PrivateBus.h"
 
 #include "app/DialWays.h"
+#include "dialer/DialingWindow.h"
+#include "kit/ListControl.h"
 #include "platform/kdeconnect/KdeConnectDialBackend.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <optional>
@@ -58,6 +64,7 @@ class tst_KdeConnectDial : public QObject
 
 private slots:
     void pairedReachablePhonesAreListed();
+    void phonesAppearInTheDialingWindow();
     void dialSendsTelLinkToThePhone_data();
     void dialSendsTelLinkToThePhone();
     void phoneNotThere_data();
@@ -75,9 +82,31 @@ void tst_KdeConnectDial::pairedReachablePhonesAreListed()
     const QStringList found = phone.ways.found(DialWays::Way::KdeConnect);
     QCOMPARE(found.size(), 2);
     QCOMPARE(found.first(), QStringLiteral("Pixel 7 (a1b2c3d4_e5f6)"));
-    QVERIFY2(found.last().startsWith(QLatin1String("Shouting phonexxx")),
-             qPrintable(found.last()));
+    QVERIFY2(found.last().startsWith(QLatin1String("Shouting phonexxx")), qPrintable(found.last()));
     QVERIFY2(found.last().size() < 60, qPrintable(found.last()));
+}
+
+void tst_KdeConnectDial::phonesAppearInTheDialingWindow()
+{
+    PrivateBus bus;
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    FakeKdeConnect daemon(bus.connect(QStringLiteral("kdeconnect")), phones());
+    PhoneRig phone(bus);
+    FakeSerialDevices devices;
+    FakeNumberPlan plan;
+    phone.rig.pointComm1At(QStringLiteral("/dev/ttyUSB0"));
+    DialingWindow window({phone.rig.dialogs, phone.rig.settings, devices, plan, &phone.ways});
+    DialThroughForm &f = window.throughForm();
+    QCOMPARE(f.ThroughList->currentData().toString(), QStringLiteral("kdeconnect"));
+
+    f.LookButton->click();
+    QCOMPARE(f.FoundList->count(), 2);
+    QCOMPARE(f.FoundList->text(0), QStringLiteral("Pixel 7 (a1b2c3d4_e5f6)"));
+    f.FoundList->selectLine(0);
+    QCOMPARE(f.IdField->text(), pixelId);
+    window.form().OKButton->click();
+    QCOMPARE(phone.rig.settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Phone"), {}),
+             pixelId);
 }
 
 void tst_KdeConnectDial::dialSendsTelLinkToThePhone_data()
