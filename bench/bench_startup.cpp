@@ -13,6 +13,7 @@
  * Each round reports the medians and the program's ratio to the floor, with
  * the load average at its start: the ratio is what counts, not the times.
  */
+#include "BenchMain.h"
 #include "PrivateBus.h"
 #include "PrivateXServer.h"
 
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include <algorithm>
 #include <cerrno>
@@ -318,33 +320,35 @@ void printTable(int runs)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // Only for the private bus's process; the starts themselves need no Qt.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+namespace {
+// Only for the private bus's process; the starts themselves need no Qt.
+std::unique_ptr<Runner> local;
+} // namespace
 
-    Runner local;
-    std::string why;
-    const bool ready = local.prepare(&why);
-    runner = &local;
-    const int runs = knob("ZANTORIN_STARTUP_RUNS", 21);
-    benchmark::RegisterBenchmark("BM_StartupAgainstFloor",
-                                 [ready, why](benchmark::State &state) {
-                                     if (!ready) {
-                                         state.SkipWithError(why.c_str());
-                                         return;
-                                     }
-                                     BM_StartupAgainstFloor(state);
-                                 })
-        ->Iterations(1)
-        ->Repetitions(knob("ZANTORIN_STARTUP_ROUNDS", 3))
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable(runs);
-    return 0;
-}
+BENCH_MAIN(
+        .setUp =
+            [] {
+                local = std::make_unique<Runner>();
+                std::string why;
+                const bool ready = local->prepare(&why);
+                runner = local.get();
+                benchmark::RegisterBenchmark("BM_StartupAgainstFloor",
+                                             [ready, why](benchmark::State &state) {
+                                                 if (!ready) {
+                                                     state.SkipWithError(why.c_str());
+                                                     return;
+                                                 }
+                                                 BM_StartupAgainstFloor(state);
+                                             })
+                    ->Iterations(1)
+                    ->Repetitions(knob("ZANTORIN_STARTUP_ROUNDS", 3))
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+                return 0;
+            },
+        .finish =
+            [](int) {
+                printTable(knob("ZANTORIN_STARTUP_RUNS", 21));
+                local.reset();
+                return 0;
+            })

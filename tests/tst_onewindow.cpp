@@ -10,12 +10,12 @@
  */
 #include "FakeApplicationBus.h"
 #include "FakeWindowRaiser.h"
-#include "LeftoverWindows.h"
 #include "ModemRig.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "ScriptedModem.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
@@ -27,6 +27,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -57,20 +58,28 @@ struct Finished
 };
 
 // Runs the real program to its end while this test's event loop goes on, so that the
-// window here can answer it.
+// window here can answer it. A later start hands over, or gives up, within the bus's few
+// seconds of waiting for an answer; one still running well after that is ended, and its
+// errors say so.
 Finished runProgram(const QStringList &arguments, const QProcessEnvironment &environment)
 {
+    constexpr int endsWithinMs = 15000;
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZANTORIN_PROGRAM), arguments);
     Finished finished;
-    if (!program.waitForStarted(10000))
+    if (!program.waitForStarted(10000)) {
+        finished.errors = program.errorString().toUtf8();
         return finished;
-    finished.ended =
-        QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 30000);
+    }
+    finished.ended = QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; },
+                                     endsWithinMs);
     if (!finished.ended) {
         program.kill();
         program.waitForFinished(5000);
+        finished.errors = "still running after " + QByteArray::number(endsWithinMs / 1000) +
+                          " s: it neither handed over nor gave up\n" +
+                          program.readAllStandardError();
         return finished;
     }
     finished.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -124,13 +133,11 @@ struct DialingWindow
 
 } // namespace
 
-class tst_OneWindow : public QObject
+class tst_OneWindow : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void startOrHandOver_data();
     void startOrHandOver();
     void requestsReachTheWindow_data();
@@ -208,7 +215,7 @@ void tst_OneWindow::requestsReachTheWindow_data()
     const ActivationToken token{QStringLiteral("wayland-token"), QStringLiteral("id_TIME42")};
     QTest::newRow("raise only") << AppRequest{Kind::Activate, {}, {}, token} << "555-0000" << false;
     QTest::newRow("link") << AppRequest{Kind::Open, "tel:+1-201-555-0123", {}, token}
-                          << "001-201-555-0123" << false;
+                          << "011 1-201-555-0123" << false;
     QTest::newRow("dial") << AppRequest{Kind::Dial, {}, "555-1234", token} << "555-1234" << true;
 }
 
@@ -385,13 +392,20 @@ void tst_OneWindow::callsFromTheBus()
 
     QDBusMessage call = QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, method);
     call.setArguments(arguments + QVariantList{platformData});
-    const QDBusMessage reply = callAndWait(bus.connect(QStringLiteral("later")), call);
+    const QDBusConnection later = bus.connect(QStringLiteral("later"));
+    const QDBusMessage reply = callAndWait(later, call);
 
     if (!error.isEmpty()) {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), error);
-        QTest::qWait(10);
-        QVERIFY(received.isEmpty());
+        // Requests reach the window in the order they came: once a raise sent after the
+        // refused call has arrived, anything the refused call had let through would have too.
+        QDBusMessage raise =
+            QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, "Activate");
+        raise << QVariantMap();
+        QCOMPARE(callAndWait(later, raise).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(!received.isEmpty());
+        QCOMPARE(received, QList<AppRequest>{AppRequest{}});
         return;
     }
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
@@ -405,16 +419,18 @@ void tst_OneWindow::laterStartHandsOver_data()
     QTest::addColumn<QString>("number");     // in the number box afterwards
     QTest::addColumn<TelRefusal>("refusal"); // None: no message
 
+    // The suites run in the United States: the fake number plan puts the US prefix before
+    // a number abroad.
     const QString before = QStringLiteral("555-0000");
     QTest::newRow("no arguments: raise") << QStringList() << before << TelRefusal::None;
-    QTest::newRow("global") << QStringList{"tel:+1-201-555-0123"} << "001-201-555-0123"
+    QTest::newRow("global") << QStringList{"tel:+1-201-555-0123"} << "011 1-201-555-0123"
                             << TelRefusal::None;
     QTest::newRow("local with phone-context")
         << QStringList{"tel:7042;phone-context=example.com"} << "7042" << TelRefusal::None;
-    QTest::newRow("extension") << QStringList{"tel:+1-201-555-0123;ext=1234"} << "001-201-555-0123"
-                               << TelRefusal::None;
+    QTest::newRow("extension") << QStringList{"tel:+1-201-555-0123;ext=1234"}
+                               << "011 1-201-555-0123" << TelRefusal::None;
     QTest::newRow("percent-escapes")
-        << QStringList{"tel:%2B1%20201%20555%200123"} << "001 201 555 0123" << TelRefusal::None;
+        << QStringList{"tel:%2B1%20201%20555%200123"} << "011 1 201 555 0123" << TelRefusal::None;
     QTest::newRow("visual separators")
         << QStringList{"tel:(201) 555.0123"} << "(201) 555-0123" << TelRefusal::None;
     QTest::newRow("refused: tel: alone") << QStringList{"tel:"} << before << TelRefusal::NoNumber;
@@ -446,7 +462,7 @@ void tst_OneWindow::laterStartHandsOver()
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launch_TIME1234"));
     const Finished later = runProgram(arguments, environment);
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
     QTRY_COMPARE(running.raiser.raises.size(), 1);
     QCOMPARE(running.raiser.raises.first().token,
@@ -472,7 +488,7 @@ void tst_OneWindow::laterStartWithSilentHolderFails()
     const Finished later =
         runProgram({QStringLiteral("tel:555")}, programEnvironment(home.path(), bus.address()));
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QCOMPARE(later.exitCode, 1);
     QVERIFY2(later.errors.contains("did not answer"), later.errors.constData());
 }
@@ -488,11 +504,11 @@ void tst_OneWindow::handedOverDialReachesTheModem()
     const Finished later = runProgram({QStringLiteral("--dial"), QStringLiteral("+1 201 555 0123")},
                                       programEnvironment(home.path(), bus.address()));
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
-    QTRY_COMPARE(modem.received(), QByteArray("ATDT001 201 555 0123;\rATH\r"));
+    QTRY_COMPARE(modem.received(), QByteArray("ATDT011 1 201 555 0123;\rATH\r"));
     QTRY_COMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
-    QCOMPARE(rig.form().Text5->text(), QStringLiteral("001 201 555 0123"));
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("011 1 201 555 0123"));
 }
 
 void tst_OneWindow::linkDuringHandedOverDialWaits()
@@ -504,14 +520,34 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
     QTemporaryDir home;
     QProcess later;
     later.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
+    const auto stopLater = qScopeGuard([&later] {
+        later.kill();
+        later.waitForFinished(5000);
+    });
     QString duringDial;
+    QString handOverFailure;
+    QElapsedTimer sinceLaterEnded;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         // Once the link has come and its start has ended, the modem answers the dial.
-        if (later.state() != QProcess::NotRunning || !rig.window->links().waiting())
+        if (later.state() != QProcess::NotRunning)
+            return;
+        if (!sinceLaterEnded.isValid())
+            sinceLaterEnded.start();
+        const bool failed = later.exitStatus() != QProcess::NormalExit || later.exitCode() != 0;
+        if (!failed && !rig.window->links().waiting() && sinceLaterEnded.elapsed() < 2000)
             return;
         poll.stop();
+        if (failed || !rig.window->links().waiting()) {
+            // The hand-over failed: nothing else would end the dial.
+            handOverFailure = QStringLiteral("the later start ended with %1, and %2 link waits: %3")
+                                  .arg(later.exitCode())
+                                  .arg(rig.window->links().waiting() ? "a" : "no")
+                                  .arg(QString::fromLocal8Bit(later.readAllStandardError()));
+            rig.form().CancelButton->click();
+            return;
+        }
         duringDial = rig.form().Text5->text();
         modem.send({"\r\nOK\r\n"});
     });
@@ -520,7 +556,9 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
         poll.start();
     });
 
-    QVERIFY(rig.dial(QStringLiteral("555-1234"), 30000));
+    const bool dialEnded = rig.dial(QStringLiteral("555-1234"), 30000);
+    QVERIFY2(handOverFailure.isEmpty(), qPrintable(handOverFailure));
+    QVERIFY(dialEnded);
 
     QCOMPARE(later.exitCode(), 0);
     QCOMPARE(duringDial, QStringLiteral("Dialing555-1234"));
@@ -554,7 +592,9 @@ void tst_OneWindow::firstStartDialsAtOnce()
         program.waitForFinished(5000);
     });
 
-    QTRY_COMPARE_WITH_TIMEOUT(modem.received(), QByteArray("ATDT(555) 123-4567;\r"), 20000);
+    // Compared once the command is whole, so that a wrong one fails at once.
+    QTRY_VERIFY_WITH_TIMEOUT(modem.received().contains('\r'), 20000);
+    QCOMPARE(modem.received(), QByteArray("ATDT(555) 123-4567;\r"));
     program.terminate();
     QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 20000);
     QCOMPARE(program.exitCode(), 0);
