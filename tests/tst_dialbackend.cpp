@@ -4,11 +4,15 @@
 #include "FakeCallBox.h"
 #include "FakeDialBackend.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/DialWays.h"
+#include "platform/qt/QtCallBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -48,12 +52,11 @@ struct BackendRig
 
 } // namespace
 
-class tst_DialBackend : public QObject
+class tst_DialBackend : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void callKeptHereRingsAnswersAndHangsUp();
     void farEndEnds_data();
@@ -65,6 +68,7 @@ private slots:
     void programEndDuringCall();
     void wayOfSetting_data();
     void wayOfSetting();
+    void callBoxOnScreen();
 };
 
 void tst_DialBackend::callKeptHereRingsAnswersAndHangsUp()
@@ -226,6 +230,34 @@ void tst_DialBackend::wayOfSetting()
     QCOMPARE(int(DialWays::wayOf(setting)), way);
     if (setting == DialWays::settingOf(DialWays::Way(way)))
         QCOMPARE(DialWays::settingOf(DialWays::wayOf(setting)), setting);
+}
+
+void tst_DialBackend::callBoxOnScreen()
+{
+    QWidget window;
+    window.show();
+    QtCallBox box(&window);
+
+    // It comes up without waiting, and the program may take it down without a hang-up.
+    box.open(QStringLiteral("The call is up. Click Hang Up to end it."));
+    auto *shown = window.findChild<QMessageBox *>(QStringLiteral("callBox"));
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), QStringLiteral("The call is up. Click Hang Up to end it."));
+    box.close();
+    QTRY_VERIFY(!window.findChild<QMessageBox *>(QStringLiteral("callBox")));
+    QVERIFY(!box.hungUp());
+
+    box.open(QStringLiteral("Again."));
+    shown = window.findChild<QMessageBox *>(QStringLiteral("callBox"));
+    QVERIFY(shown);
+    auto *hangUp = shown->findChild<QPushButton *>(QStringLiteral("hangUpButton"));
+    QVERIFY(hangUp);
+    QCOMPARE(hangUp->text(), QStringLiteral("&Hang Up"));
+    QVERIFY(!box.hungUp());
+    hangUp->click();
+    QVERIFY(box.hungUp());
+    QTRY_VERIFY(!window.findChild<QMessageBox *>(QStringLiteral("callBox")));
 }
 
 QTEST_MAIN(tst_DialBackend)

@@ -1,11 +1,12 @@
 // The plain rules under the dial backends: the digits a checked number gives the engines,
 // text from a bus or socket cut to something fit to show, and baresip's netstring framing.
+#include "TestSuite.h"
 #include "services/DialNumber.h"
 #include "services/Netstring.h"
 
 #include <QtTest>
 
-class tst_DialText : public QObject
+class tst_DialText : public TestSuite
 {
     Q_OBJECT
 

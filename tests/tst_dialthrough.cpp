@@ -7,6 +7,7 @@
 #include "FakeDialogs.h"
 #include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
+#include "TestSuite.h"
 
 #include "dialer/DialingWindow.h"
 #include "kit/ListControl.h"
@@ -84,12 +85,11 @@ struct Fixture
 
 } // namespace
 
-class tst_DialThrough : public QObject
+class tst_DialThrough : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void serialByDefaultAndNothingSaved();
     void foundModemGoesIntoItsField();

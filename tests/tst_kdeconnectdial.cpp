@@ -7,6 +7,7 @@
 #include "FakeSerialDevices.h"
 #include "ModemRig.h"
 #include "PrivateBus.h"
+#include "TestSuite.h"
 
 #include "app/DialWays.h"
 #include "dialer/DialingWindow.h"
@@ -58,7 +59,7 @@ struct PhoneRig
 
 } // namespace
 
-class tst_KdeConnectDial : public QObject
+class tst_KdeConnectDial : public TestSuite
 {
     Q_OBJECT
 

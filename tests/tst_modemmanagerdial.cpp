@@ -6,6 +6,7 @@
 #include "PrivateBus.h"
 #include "SocketModem.h"
 #include "TestModemManager.h"
+#include "TestSuite.h"
 
 #include "app/DialWays.h"
 #include "platform/modemmanager/ModemManagerDialBackend.h"
@@ -56,7 +57,7 @@ struct CallScript
 
 } // namespace
 
-class tst_ModemManagerDial : public QObject
+class tst_ModemManagerDial : public TestSuite
 {
     Q_OBJECT
 
@@ -89,6 +90,7 @@ private:
 
 void tst_ModemManagerDial::initTestCase()
 {
+    TestSuite::initTestCase();
     if (TestModemManager::program().isEmpty())
         QSKIP("ModemManager is not installed (scripts/deps.sh test installs it)");
     m_bus = std::make_unique<PrivateBus>();

@@ -4,6 +4,7 @@
 // dial and a reason no one should see whole.
 #include "FakeCallBox.h"
 #include "ModemRig.h"
+#include "TestSuite.h"
 
 #include "app/DialWays.h"
 #include "services/Netstring.h"
@@ -108,7 +109,7 @@ private:
 
 } // namespace
 
-class tst_SipAnswers : public QObject
+class tst_SipAnswers : public TestSuite
 {
     Q_OBJECT
 

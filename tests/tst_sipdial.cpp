@@ -4,6 +4,7 @@
 #include "BaresipInstance.h"
 #include "FakeCallBox.h"
 #include "ModemRig.h"
+#include "TestSuite.h"
 
 #include "app/DialWays.h"
 #include "platform/baresip/BaresipControl.h"
@@ -66,13 +67,14 @@ struct SipRig
 
 } // namespace
 
-class tst_SipDial : public QObject
+class tst_SipDial : public TestSuite
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
+        TestSuite::initTestCase();
         const QString missing = BaresipInstance::missing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));

@@ -107,8 +107,7 @@ bool TestModemManager::addModem(const QString &port)
     enable << true;
     // The modem answers on this thread's event loop, which the reply must not block.
     QDBusPendingCall enabled = m_connection.asyncCall(enable, 10000);
-    if (!QTest::qWaitFor([&enabled] { return enabled.isFinished(); }, 11000) ||
-        enabled.isError()) {
+    if (!QTest::qWaitFor([&enabled] { return enabled.isFinished(); }, 11000) || enabled.isError()) {
         m_error = QStringLiteral("Enable: ") + enabled.error().message();
         return false;
     }
