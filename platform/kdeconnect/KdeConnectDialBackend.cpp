@@ -5,8 +5,11 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,14 +75,24 @@ QList<KdeConnectDialBackend::Phone> KdeConnectDialBackend::phones(QString *reaso
         return found;
     }
     const QStringList ids = reply.arguments().first().toStringList();
+    // A daemon that is slow to name its devices holds the window a few seconds at most; the
+    // phones it has not named by then are listed by their ids.
+    const QDeadlineTimer naming(callTimeoutMs);
     for (const QString &id : ids) {
         if (!isDeviceId(id))
             continue;
+        if (naming.hasExpired()) {
+            found.append({id, id});
+            if (found.size() == maxPhones)
+                break;
+            continue;
+        }
         QDBusMessage get =
             QDBusMessage::createMethodCall(service, daemonPath + QStringLiteral("/devices/") + id,
                                            properties, QStringLiteral("Get"));
         get << deviceInterface << QStringLiteral("name");
-        const QDBusMessage named = bus().call(get, QDBus::Block, callTimeoutMs);
+        const QDBusMessage named =
+            bus().call(get, QDBus::Block, std::max(1, int(naming.remainingTime())));
         QString name;
         if (named.type() == QDBusMessage::ReplyMessage && named.arguments().size() == 1) {
             const QVariant value = named.arguments().first().value<QDBusVariant>().variant();

@@ -64,6 +64,8 @@ ModemManagerDialBackend::~ModemManagerDialBackend()
 {
     if (!m_call.isEmpty())
         finish();
+    for (QDBusPendingCall &sent : m_sent)
+        sent.waitForFinished();
 }
 
 QDBusConnection &ModemManagerDialBackend::bus()
@@ -263,9 +265,9 @@ void ModemManagerDialBackend::cancel()
     if (m_call.isEmpty() || m_hungUp || m_ended)
         return;
     m_hungUp = true;
-    bus().asyncCall(
+    m_sent.append(bus().asyncCall(
         QDBusMessage::createMethodCall(service, m_call, callInterface, QStringLiteral("Hangup")),
-        callTimeoutMs);
+        callTimeoutMs));
 }
 
 void ModemManagerDialBackend::finish()
@@ -278,7 +280,8 @@ void ModemManagerDialBackend::finish()
     QDBusMessage remove = QDBusMessage::createMethodCall(service, m_modem, voiceInterface,
                                                          QStringLiteral("DeleteCall"));
     remove << QVariant::fromValue(QDBusObjectPath(m_call));
-    bus().asyncCall(remove, callTimeoutMs);
+    m_sent.append(bus().asyncCall(remove, callTimeoutMs));
+    m_sent.removeIf([](const QDBusPendingCall &sent) { return sent.isFinished(); });
     m_call.clear();
     m_news.clear();
 }

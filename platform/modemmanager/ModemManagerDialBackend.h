@@ -10,6 +10,9 @@
  * object is deleted when the attempt is over. A modem or a service that goes
  * away during the call ends it with a message.
  *
+ * The program's end waits for a hang-up under way (each bus call is bounded to
+ * a few seconds) so that the call does not stay up in the modem.
+ *
  * Every answer from the bus is checked for its type and bounded in size, and
  * what is shown of it is cut to a sane length.
  */
@@ -20,6 +23,7 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QList>
 #include <QObject>
 
@@ -79,6 +83,9 @@ private:
     const SettingsStore &m_settings;
     std::function<QDBusConnection()> m_busSource;
     std::optional<QDBusConnection> m_bus;
+    // Hang-ups and deletions under way; the end of the program waits for them, so that a
+    // call is never left up in the modem.
+    QList<QDBusPendingCall> m_sent;
     QDBusServiceWatcher *m_serviceWatcher = nullptr;
     QString m_failure;
     QString m_modem;
