@@ -31,7 +31,7 @@ void DialThroughForm::setupUi(QDialog *window, int top, int width)
                            Look::Plain);
     DomainField =
         addField(window, "DomainField", "", twips(4680, y + 960, 2520, 375), "SIP domain");
-    IdNote = addLabel(window, "IdNote", "", twips(4680, y + 1440, 2520, 735), Look::Plain);
+    IdNote = addLabel(window, "IdNote", "", twips(4680, y + 1440, 2520, 960), Look::Plain);
 
     ThroughLabel->setBuddy(ThroughList);
     FoundLabel->setBuddy(FoundList);

@@ -24,7 +24,7 @@ class DialThroughForm
 {
 public:
     // In twips, from the top of the section.
-    static constexpr int height = 2400;
+    static constexpr int height = 2520;
 
     // Adds the section to the window at top (the bottom of the sections above it) and
     // grows the window to hold it.

@@ -36,8 +36,7 @@ const QList<WayLine> &ways()
         {Way::KdeConnect, "Phone with KDE Connect", QStringLiteral("Phone"),
          "&Phone (device id):", "Empty: the first paired phone within reach."},
         {Way::Sip, "SIP account in baresip", QStringLiteral("Sip"), "Control soc&ket of baresip:",
-         "Empty: 127.0.0.1:4444. With no domain, baresip completes the number with its "
-         "account's domain."},
+         "Empty: 127.0.0.1:4444. No domain: baresip adds its account's."},
     };
     return lines;
 }
