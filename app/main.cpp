@@ -21,6 +21,7 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
+#include "platform/logind/LogindSleepWatch.h"
 #include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtCallBox.h"
@@ -30,6 +31,7 @@
 #include "platform/serial/QtSerialDevices.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
+#include "platform/wake/HelperWakeAlarm.h"
 #include "platform/windowing/QtWindowRaiser.h"
 #include "services/AppTitle.h"
 
@@ -85,8 +87,11 @@ int main(int argc, char *argv[])
     PosixFileSystem files;
     QtSerialDevices serialDevices;
     LazyNumberPlan numbers;
-    const Services services{dialogs, settings, clock, beeper,        events, serial,
-                            help,    notifier, files, serialDevices, numbers};
+    // The system bus is reached only when an alarm or a countdown first needs it.
+    LogindSleepWatch sleep;
+    HelperWakeAlarm wake;
+    const Services services{dialogs,  settings, clock,         beeper,  events, serial, help,
+                            notifier, files,    serialDevices, numbers, sleep,  wake};
     // Where a dial goes, as [Dialing] Through says; a bus is reached only by a dial through it.
     DialWays dialWays(settings);
     QtCallBox callBox;

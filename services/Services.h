@@ -15,7 +15,9 @@ class NumberPlan;
 class SerialDevices;
 class SerialPort;
 class SettingsStore;
+class SleepWatch;
 class SystemClock;
+class WakeAlarm;
 
 struct Services
 {
@@ -30,4 +32,6 @@ struct Services
     FileSystem &files;
     SerialDevices &serialDevices;
     NumberPlan &numbers;
+    SleepWatch &sleep;
+    WakeAlarm &wake;
 };

@@ -17,7 +17,9 @@ ModemRig::ModemRig(const QString &device, Boxes boxes)
                notifier,
                files,
                serialDevices,
-               numbers}
+               numbers,
+               sleep,
+               wake}
 {
     pointComm1At(device);
     window = std::make_unique<Zantorin>(services, listDir.path());

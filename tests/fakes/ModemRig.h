@@ -16,6 +16,8 @@
 #include "FakeNotifier.h"
 #include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
@@ -61,6 +63,8 @@ public:
     FakeFileSystem files;
     FakeSerialDevices serialDevices;
     FakeNumberPlan numbers;
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
     QtSerialPort serial;

@@ -17,6 +17,8 @@
 #include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 #include "LeftoverWindows.h"
 #include "ScopedWorkingDirectory.h"
 
@@ -40,6 +42,8 @@ public:
     explicit TestRig(const Seed &seedSettings);
     // A rig whose window posts its notices through this notifier instead of the fake one.
     TestRig(const QDateTime &start, Notifier &notices);
+    // A rig whose window meets the computer's sleep through this watch instead of the fake one.
+    TestRig(const QDateTime &start, SleepWatch &sleeps);
 
     // Moves the clock on by the given seconds, then runs one tick.
     void tick(qint64 seconds = 1);
@@ -66,10 +70,13 @@ public:
     FakeFileSystem files;
     FakeSerialDevices serialDevices;
     FakeNumberPlan numbers;
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;
 
 private:
-    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices);
+    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices,
+            SleepWatch *sleeps = nullptr);
 };
