@@ -132,6 +132,7 @@ void MainForm::setupUi(QMainWindow *window)
     title = addItem(TDisp, "title", "T&itle");
     for (QAction *option : {Ptime, Sw, AT, Tmer, title})
         option->setCheckable(true);
+    dialing = addItem(Cset, "dialing", "Change Dia&ling");
 
     helpmnu = addMenu(bar, "helpmnu", "Help");
     abouth = addItem(helpmnu, "abouth", "&About");

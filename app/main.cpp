@@ -9,6 +9,7 @@
  * goes through the same end.
  */
 #include "app/CommandLine.h"
+#include "app/DialWays.h"
 #include "app/GraphicalSession.h"
 #include "app/ListFolder.h"
 #include "app/OneWindow.h"
@@ -22,10 +23,13 @@
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
 #include "platform/logind/LogindSleepWatch.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
+#include "platform/qt/QtCallBox.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
+#include "platform/serial/QtSerialDevices.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/wake/HelperWakeAlarm.h"
@@ -80,11 +84,16 @@ int main(int argc, char *argv[])
     QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
+    QtSerialDevices serialDevices;
+    LazyNumberPlan numbers;
     // The system bus is reached only when an alarm or a countdown first needs it.
     LogindSleepWatch sleep;
     HelperWakeAlarm wake;
-    const Services services{dialogs, settings, clock, beeper, events, serial,
-                            help,    notifier, files, sleep,  wake};
+    const Services services{dialogs,  settings, clock,         beeper,  events, serial, help,
+                            notifier, files,    serialDevices, numbers, sleep,  wake};
+    // Where a dial goes, as [Dialing] Through says; a bus is reached only by a dial through it.
+    DialWays dialWays(settings);
+    QtCallBox callBox;
     // Its place comes before the bus, so that at the end the name is let go before the window:
     // a start in between then opens a window of its own rather than wait on this one.
     std::optional<Zantorin> windowPlace;
@@ -102,6 +111,9 @@ int main(int argc, char *argv[])
     Zantorin &window =
         windowPlace.emplace(services, ListFolder::of(QDir::currentPath(), QDir::homePath()));
     dialogs.setParentWidget(&window);
+    callBox.setParentWidget(&window);
+    dialWays.attach(window.dialer(), callBox);
+    window.setDialFinder(&dialWays);
 
     // A later start leaves its request with the running window and ends.
     claimName.join();

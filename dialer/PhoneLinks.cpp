@@ -1,16 +1,20 @@
 #include "dialer/PhoneLinks.h"
 
+#include "dialer/DialRules.h"
+#include "dialer/DialingKeys.h"
 #include "dialer/ModemDialer.h"
 #include "services/DialogService.h"
+#include "services/NumberPlan.h"
 #include "services/SettingsStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
+PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings, NumberPlan &plan,
                        const PhoneLinkControls &controls, ModemDialer &dialer)
     : m_dialogs(dialogs)
     , m_settings(settings)
+    , m_plan(plan)
     , m_controls(controls)
     , m_dialer(dialer)
 {
@@ -69,10 +73,47 @@ QString PhoneLinks::refusalText(TelRefusal refusal)
         return QStringLiteral("The phone number or its link holds control characters.");
     case TelRefusal::BadPrefix:
         return QStringLiteral("The international prefix that stands for a leading \"+\" is not "
-                              "a number. Set InternationalPrefix in the section [Dialing] of "
-                              "Zantorin.ini, for example to 00 or 011.");
+                              "a number. Set it under Change Settings > Change Dialing, for "
+                              "example to 00 or 011.");
     }
     return {};
+}
+
+std::optional<QString> PhoneLinks::numberOf(const QString &link, const SettingsStore &settings,
+                                            NumberPlan &plan, QString *refusal)
+{
+    const DialingKeys::Choice choice = DialingKeys::read(settings);
+    const TelNumber written =
+        choice.region.isEmpty()
+            ? telUriToNumber(link,
+                             choice.prefix.isEmpty() ? defaultInternationalPrefix() : choice.prefix)
+            : telUriToInternationalNumber(link);
+    if (!written.accepted()) {
+        *refusal = refusalText(written.refusal);
+        return std::nullopt;
+    }
+    if (choice.region.isEmpty() || !written.international)
+        return written.number;
+
+    if (!choice.prefix.isEmpty() && !isUsableInternationalPrefix(choice.prefix)) {
+        *refusal = refusalText(TelRefusal::BadPrefix);
+        return std::nullopt;
+    }
+    const PlannedNumber planned = plan.dialled(written.number, choice.region, choice.prefix);
+    if (!planned.accepted()) {
+        *refusal = planned.refusal;
+        if (planned.wantsPrefix)
+            *refusal += QStringLiteral(" Set one under Change Settings > Change Dialing.");
+        return std::nullopt;
+    }
+    // The plan's groupings are its own; what reaches the box is what the modem can dial.
+    if (!isDialableNumber(planned.number) || planned.number.size() > maxTelNumberLength) {
+        *refusal =
+            refusalText(planned.number.size() > maxTelNumberLength ? TelRefusal::TooLong
+                                                                   : TelRefusal::NotDialable);
+        return std::nullopt;
+    }
+    return planned.number;
 }
 
 bool PhoneLinks::putIn(const QString &link)
@@ -81,15 +122,13 @@ bool PhoneLinks::putIn(const QString &link)
         m_waiting = link;
         return false;
     }
-    const QString prefix =
-        m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
-                        QStringLiteral("InternationalPrefix"), defaultInternationalPrefix());
-    const TelNumber result = telUriToNumber(link, prefix);
-    if (!result.accepted()) {
-        refuse(refusalText(result.refusal));
+    QString refusal;
+    const std::optional<QString> number = numberOf(link, m_settings, m_plan, &refusal);
+    if (!number) {
+        refuse(refusal);
         return false;
     }
-    m_controls.Text5->setText(result.number);
+    m_controls.Text5->setText(*number);
     return true;
 }
 

@@ -35,6 +35,7 @@ QT_END_NAMESPACE
 
 class DialogService;
 class ModemDialer;
+class NumberPlan;
 class SettingsStore;
 
 struct PhoneLinkControls
@@ -46,7 +47,7 @@ struct PhoneLinkControls
 class PhoneLinks
 {
 public:
-    PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
+    PhoneLinks(DialogService &dialogs, const SettingsStore &settings, NumberPlan &plan,
                const PhoneLinkControls &controls, ModemDialer &dialer);
 
     // A tel: link (or any text handed over as one).
@@ -58,6 +59,9 @@ public:
     const std::optional<QString> &waiting() const { return m_waiting; }
 
     static QString refusalText(TelRefusal refusal);
+    // The link's number as the number box takes it, or the refusal in plain words.
+    static std::optional<QString> numberOf(const QString &link, const SettingsStore &settings,
+                                           NumberPlan &plan, QString *refusal);
 
 private:
     // The link's number into Text5; false when it waits for the dial in progress, or when it
@@ -70,6 +74,7 @@ private:
 
     DialogService &m_dialogs;
     const SettingsStore &m_settings;
+    NumberPlan &m_plan;
     PhoneLinkControls m_controls;
     ModemDialer &m_dialer;
     std::optional<QString> m_waiting;

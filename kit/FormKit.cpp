@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -152,6 +153,18 @@ QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, cons
     check->setGeometry(rect);
     check->setFocusPolicy(Qt::StrongFocus);
     return check;
+}
+
+QComboBox *addCombo(QWidget *parent, const char *name, const QRect &rect,
+                    const char *accessibleName)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    if (accessibleName)
+        combo->setAccessibleName(QString::fromLatin1(accessibleName));
+    combo->setGeometry(rect);
+    combo->setFocusPolicy(Qt::StrongFocus);
+    return combo;
 }
 
 ListControl *addList(QWidget *parent, const char *name, const QRect &rect,

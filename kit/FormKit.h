@@ -19,6 +19,7 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -101,6 +102,9 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
                     const char *accessibleName = nullptr);
 QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect);
+// A drop-down list to choose one line from, not editable.
+QComboBox *addCombo(QWidget *parent, const char *name, const QRect &rect,
+                    const char *accessibleName = nullptr);
 // An unsorted single-selection list.
 ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
                      const char *accessibleName = nullptr);

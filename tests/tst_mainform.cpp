@@ -309,9 +309,10 @@ void tst_MainForm::menus_data()
     QTest::newRow("menu bar") << QString() << QStringList{"File", "Cset", "helpmnu"}
                               << QStringList{"&File", "&Change Settings", "Help"};
     QTest::newRow("file") << "File" << QStringList{"exit"} << QStringList{"E&xit"};
-    QTest::newRow("change settings") << "Cset" << QStringList{"ct", "cd", "plist", "TDisp"}
-                                     << QStringList{"Change &Time", "Change &Date",
-                                                    "Change &Phone List", "Change Title Display"};
+    QTest::newRow("change settings")
+        << "Cset" << QStringList{"ct", "cd", "plist", "TDisp", "dialing"}
+        << QStringList{"Change &Time", "Change &Date", "Change &Phone List", "Change Title Display",
+                       "Change Dia&ling"};
     QTest::newRow("title display")
         << "TDisp" << QStringList{"Ptime", "Sw", "AT", "Tmer", "title"}
         << QStringList{"&Present Time", "&Stop Watch", "&Alarm Time", "&Timer", "T&itle"};

@@ -16,16 +16,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TelRefusal)
+
 namespace {
 
 const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
-const QString notTelText = QStringLiteral("Only tel: links hold a phone number to dial.");
-const QString notDialableText =
-    QStringLiteral("This phone number cannot be dialed: only digits, blanks, \"-\", \".\", "
-                   "\"(\", \")\" and a leading \"+\" can be.");
-const QString badPrefixText = QStringLiteral(
-    "The international prefix that stands for a leading \"+\" is not a number. Set "
-    "InternationalPrefix in the section [Dialing] of Zantorin.ini, for example to 00 or 011.");
 
 TestRig::Seed prefixSeed(const QString &prefix)
 {
@@ -57,6 +52,8 @@ class tst_PhoneLinks : public QObject
 private slots:
     void linkPutsNumberReadyToDial_data();
     void linkPutsNumberReadyToDial();
+    void regionTurnsInternationalNumbers_data();
+    void regionTurnsInternationalNumbers();
     void refusedLinkChangesNothing_data();
     void refusedLinkChangesNothing();
     void dialPutsNumberInAndDials_data();
@@ -78,6 +75,10 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
 
     QTest::newRow("global, default prefix") << QString() << "tel:+1-201-555-0123"
                                             << "001-201-555-0123";
+    // An empty key is what the Dialing window leaves for "the region's own prefix".
+    QTest::newRow("global, empty prefix in the settings") << ""
+                                                          << "tel:+1-201-555-0123"
+                                                          << "001-201-555-0123";
     QTest::newRow("global, prefix from the settings") << "011"
                                                       << "tel:+44-20-7946-0000"
                                                       << "01144-20-7946-0000";
@@ -100,44 +101,107 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial()
 
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
-    QCOMPARE(rig.dialogs.texts(), QStringList());
+    QVERIFY(rig.dialogs.shown.isEmpty());
     // A link never dials by itself.
     QCOMPARE(rig.serial.opens, 0);
-    QCOMPARE(rig.serial.outputs, QByteArrayList());
+    QVERIFY(rig.serial.outputs.isEmpty());
+}
+
+void tst_PhoneLinks::regionTurnsInternationalNumbers_data()
+{
+    QTest::addColumn<QString>("region"); // null: no such key in the settings
+    QTest::addColumn<QString>("prefix"); // likewise
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("number"); // empty: refused
+
+    QTest::newRow("the region's prefix") << "DE" << QString() << "tel:+1-201-555-0123"
+                                         << "00 1-201-555-0123";
+    QTest::newRow("a region in lower case") << "us" << QString() << "tel:+49-30-1234567"
+                                            << "011 49-30-1234567";
+    QTest::newRow("the user's prefix wins") << "US"
+                                            << "0011"
+                                            << "tel:+49-30-1234567"
+                                            << "0011 49-30-1234567";
+    QTest::newRow("an empty prefix is the region's") << "JP"
+                                                     << ""
+                                                     << "tel:+49-30-1234567"
+                                                     << "010 49-30-1234567";
+    QTest::newRow("no + kept as it is") << "DE" << QString() << "tel:030 1234567"
+                                        << "030 1234567";
+    QTest::newRow("no region: the prefix for the +") << "ZZ" << QString() << "tel:+1-201-555-0123"
+                                                     << "001-201-555-0123";
+    QTest::newRow("a malformed region is none") << "Deutschland"
+                                                << "011"
+                                                << "tel:+1-201-555-0123"
+                                                << "0111-201-555-0123";
+    QTest::newRow("a region without a prefix of its own")
+        << "BR" << QString() << "tel:+1-201-555-0123" << QString();
+    QTest::newRow("...until the user names one") << "BR"
+                                                 << "0021"
+                                                 << "tel:+1-201-555-0123"
+                                                 << "0021 1-201-555-0123";
+    QTest::newRow("a prefix of letters") << "DE"
+                                         << "abc"
+                                         << "tel:+1-201-555-0123" << QString();
+}
+
+void tst_PhoneLinks::regionTurnsInternationalNumbers()
+{
+    QFETCH(QString, region);
+    QFETCH(QString, prefix);
+    QFETCH(QString, link);
+    QFETCH(QString, number);
+    TestRig rig([&](SettingsStore &store) {
+        if (!region.isNull())
+            store.write(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
+                        QStringLiteral("Region"), region);
+        prefixSeed(prefix)(store);
+    });
+    rig.form().Text5->setText(QStringLiteral("555-0000"));
+
+    rig.window->links().take(link);
+
+    if (number.isEmpty()) {
+        QCOMPARE(rig.dialogs.messageCount(), 1);
+        QVERIFY2(rig.dialogs.messageTexts().first().contains("Change Dialing"),
+                 qPrintable(rig.dialogs.messageTexts().first()));
+        QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
+    } else {
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList());
+        QCOMPARE(rig.form().Text5->text(), number);
+    }
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("link");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<TelRefusal>("refusal");
 
-    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << notTelText;
-    QTest::newRow("no number") << QString() << "tel:"
-                               << "No phone number was given.";
-    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << notDialableText;
-    QTest::newRow("control characters") << QString() << "tel:555\r\nATZ"
-                                        << "The phone number or its link holds control characters.";
-    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5')
-                               << "The phone number or its link is too long.";
-    QTest::newRow("prefix of letters in the settings") << "abc"
-                                                       << "tel:+1-201-555-0123" << badPrefixText;
-    QTest::newRow("empty prefix in the settings") << ""
-                                                  << "tel:+1-201-555-0123" << badPrefixText;
+    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << TelRefusal::NotTel;
+    QTest::newRow("no number") << QString() << "tel:" << TelRefusal::NoNumber;
+    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << TelRefusal::NotDialable;
+    QTest::newRow("control characters")
+        << QString() << "tel:555\r\nATZ" << TelRefusal::ControlCharacter;
+    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5') << TelRefusal::TooLong;
+    QTest::newRow("prefix of letters in the settings")
+        << "abc"
+        << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, link);
-    QFETCH(QString, message);
+    QFETCH(TelRefusal, refusal);
     TestRig rig(prefixSeed(prefix));
     rig.form().Text5->setText(QStringLiteral("555-0000"));
     rig.form().Text1->setFocus();
 
     rig.window->links().take(link);
 
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{PhoneLinks::refusalText(refusal)});
+    QVERIFY(!PhoneLinks::refusalText(refusal).isEmpty());
     QCOMPARE(rig.dialogs.shown.first().style, int(MbOk));
     QCOMPARE(rig.dialogs.shown.first().title, applicationTitle());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
@@ -181,7 +245,8 @@ void tst_PhoneLinks::refusedDialSendsNothing()
 
     rig.window->links().dial(QStringLiteral("555-FLOWERS"));
 
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{notDialableText});
+    QCOMPARE(rig.dialogs.messageTexts(),
+             QStringList{PhoneLinks::refusalText(TelRefusal::NotDialable)});
     QCOMPARE(rig.serial.opens, 0);
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
 }
@@ -208,7 +273,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd_data()
                                            << QByteArray("OK") << "555-9999" << pickUp;
     QTest::newRow("refused link, told afterwards")
         << QStringList{"sip:alice@example.com"} << false << QByteArray("OK") << "555-1234"
-        << QStringList{pickUpText, notTelText};
+        << QStringList{pickUpText, PhoneLinks::refusalText(TelRefusal::NotTel)};
 }
 
 void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
@@ -233,7 +298,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
         // The dial in progress is untouched.
         QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing555-1234"));
         QVERIFY(rig.form().DialButton->isHidden());
-        QCOMPARE(rig.dialogs.texts(), QStringList());
+        QVERIFY(rig.dialogs.shown.isEmpty());
         QCOMPARE(phoneLinks.waiting(), asDial ? "tel:" + links.last() : links.last());
         if (cancelled)
             rig.form().CancelButton->click();

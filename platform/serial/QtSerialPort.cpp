@@ -3,7 +3,15 @@
 #include "services/SettingsStore.h"
 
 QtSerialPort::QtSerialPort(const SettingsStore &settings)
-    : m_settings(settings)
+    : m_settings(&settings)
+{
+    m_port.setReadBufferSize(inBufferSize);
+    QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
+                     [this](QSerialPort::SerialPortError error) { onError(error); });
+}
+
+QtSerialPort::QtSerialPort(const QString &device)
+    : m_device(device)
 {
     m_port.setReadBufferSize(inBufferSize);
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
@@ -17,8 +25,10 @@ QtSerialPort::~QtSerialPort()
 
 QString QtSerialPort::deviceName() const
 {
-    return m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Ports"),
-                           QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0"));
+    if (!m_settings)
+        return m_device;
+    return m_settings->read(QStringLiteral("Zantorin"), QStringLiteral("Ports"),
+                            QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0"));
 }
 
 bool QtSerialPort::open()
@@ -36,6 +46,7 @@ bool QtSerialPort::open()
     m_opening = true;
     ++m_openings;
     const bool opened = m_port.open(QIODevice::ReadWrite);
+    m_openError = opened ? QString() : m_port.errorString();
     if (opened) {
         // A pseudo-terminal or a USB adapter without modem lines refuses these;
         // that is no reason to give up the port, so the outcome is not looked at.

@@ -14,6 +14,8 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeNumberPlan.h"
+#include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
 #include "FakeSleepWatch.h"
 #include "FakeWakeAlarm.h"
@@ -66,6 +68,8 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSerialDevices serialDevices;
+    FakeNumberPlan numbers;
     FakeSleepWatch sleep;
     FakeWakeAlarm wake;
     IniSettingsStore settings;
