@@ -230,9 +230,9 @@ void Zantorin::connectHandlers()
             [this] { NewDate(m_services.dialogs, m_services.clock, this).exec(); });
 
     connect(f.dialing, &QAction::triggered, this, [this] {
-        DialingWindow(
-            {m_services.dialogs, m_services.settings, m_services.serialDevices, m_services.numbers},
-            this)
+        DialingWindow({m_services.dialogs, m_services.settings, m_services.serialDevices,
+                       m_services.numbers, m_dialFinder},
+                      this)
             .exec();
     });
 

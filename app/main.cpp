@@ -9,7 +9,9 @@
  * goes through the same end.
  */
 #include "app/CommandLine.h"
+#include "app/DialWays.h"
 #include "app/GraphicalSession.h"
+#include "app/ListFolder.h"
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
 #include "app/Zantorin.h"
@@ -23,6 +25,7 @@
 #include "platform/logind/LogindSleepWatch.h"
 #include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
+#include "platform/qt/QtCallBox.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
@@ -53,9 +56,7 @@ int main(int argc, char *argv[])
         commandLine.outcome == CommandLine::Outcome::Fail)
         return printCommandLineAnswer(commandLine);
     // Without a display the toolkit would abort; one line says why instead.
-    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                        qEnvironmentVariable("DISPLAY"),
-                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    const QString noSession = GraphicalSession::problem(rawArguments(argc, argv));
     if (!noSession.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(noSession));
         return 1;
@@ -83,13 +84,16 @@ int main(int argc, char *argv[])
     QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
+    QtSerialDevices serialDevices;
+    LazyNumberPlan numbers;
     // The system bus is reached only when an alarm or a countdown first needs it.
     LogindSleepWatch sleep;
     HelperWakeAlarm wake;
-    QtSerialDevices serialDevices;
-    LazyNumberPlan numbers;
-    const Services services{dialogs,  settings, clock, beeper, events,        serial, help,
-                            notifier, files,    sleep, wake,   serialDevices, numbers};
+    const Services services{dialogs,  settings, clock,         beeper,  events, serial, help,
+                            notifier, files,    serialDevices, numbers, sleep,  wake};
+    // Where a dial goes, as [Dialing] Through says; a bus is reached only by a dial through it.
+    DialWays dialWays(settings);
+    QtCallBox callBox;
     // Its place comes before the bus, so that at the end the name is let go before the window:
     // a start in between then opens a window of its own rather than wait on this one.
     std::optional<Zantorin> windowPlace;
@@ -104,9 +108,12 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(appIcon());
 
     fontConfig.wait();
-    // The phone list is kept in the folder the program is started in.
-    Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
+    Zantorin &window =
+        windowPlace.emplace(services, ListFolder::of(QDir::currentPath(), QDir::homePath()));
     dialogs.setParentWidget(&window);
+    callBox.setParentWidget(&window);
+    dialWays.attach(window.dialer(), callBox);
+    window.setDialFinder(&dialWays);
 
     // A later start leaves its request with the running window and ends.
     claimName.join();

@@ -249,6 +249,8 @@ bool DialingSetup::OKButton_Click()
         changed.append({dialingSection, regionKey, code});
     if (prefix != saved)
         changed.append({dialingSection, prefixKey, prefix});
+    if (m_more)
+        changed += m_more();
     if (changed.isEmpty())
         return true;
 

@@ -24,11 +24,14 @@
 #pragma once
 
 #include "dialer/DialingKeys.h"
+#include "services/SettingsStore.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 #include <memory>
 
@@ -39,6 +42,7 @@ class QLineEdit;
 class QPushButton;
 QT_END_NAMESPACE
 
+class DialFinder;
 class DialogService;
 class ListControl;
 class NumberPlan;
@@ -52,6 +56,8 @@ struct DialingServices
     SettingsStore &settings;
     SerialDevices &devices;
     NumberPlan &plan;
+    // What the ways through a dial find; none in windows opened without one.
+    DialFinder *finder = nullptr;
 };
 
 struct DialingControls
@@ -84,6 +90,8 @@ public:
     void PrefixField_Edit();
     // Saves what changed; false (with the reason shown) when the window must stay open.
     bool OKButton_Click();
+    // More keys that OK saves in the same one save, as another section of the window has them.
+    void setMoreChanges(std::function<QList<SettingsValue>()> more) { m_more = std::move(more); }
 
     bool checking() const { return m_port != nullptr; }
     // The region chosen now, as a code; noRegion for none.
@@ -112,4 +120,5 @@ private:
     QByteArray m_answer;
     QTimer m_poll;
     int m_polls = 0;
+    std::function<QList<SettingsValue>()> m_more;
 };

@@ -8,6 +8,8 @@
  */
 #pragma once
 
+#include "dialer/DialThroughForm.h"
+#include "dialer/DialThroughSetup.h"
 #include "dialer/DialingForm.h"
 #include "dialer/DialingSetup.h"
 
@@ -24,8 +26,14 @@ public:
 
     DialingForm &form() { return m_form; }
     DialingSetup &setup() { return *m_setup; }
+    DialThroughForm &throughForm() { return m_through; }
+    DialThroughSetup &throughSetup() { return *m_throughSetup; }
 
 private:
+    void addThroughSection(const DialingServices &services);
+
     DialingForm m_form;
     std::unique_ptr<DialingSetup> m_setup;
+    DialThroughForm m_through;
+    std::unique_ptr<DialThroughSetup> m_throughSetup;
 };

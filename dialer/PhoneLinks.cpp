@@ -29,9 +29,30 @@ void PhoneLinks::take(const QString &link)
 
 void PhoneLinks::dial(const QString &number)
 {
+    // A dial opens boxes and a wait of its own, which must not run inside another window's.
+    if (!m_dialer.dialing() && m_dialogs.isModalOpen()) {
+        const bool alreadyHeld = m_heldDial.has_value();
+        m_heldDial = number;
+        if (!alreadyHeld) {
+            m_dialogs.whenNoModal([this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.lock())
+                    dialHeld();
+            });
+        }
+        return;
+    }
     const QLatin1String scheme("tel:");
     if (putIn(number.startsWith(scheme, Qt::CaseInsensitive) ? number : scheme + number))
         m_dialer.DialB();
+}
+
+void PhoneLinks::dialHeld()
+{
+    if (!m_heldDial)
+        return;
+    const QString number = *m_heldDial;
+    m_heldDial.reset();
+    dial(number);
 }
 
 QString PhoneLinks::refusalText(TelRefusal refusal)
@@ -104,11 +125,61 @@ bool PhoneLinks::putIn(const QString &link)
     QString refusal;
     const std::optional<QString> number = numberOf(link, m_settings, m_plan, &refusal);
     if (!number) {
-        m_dialogs.messageBox(refusal, MbOk);
+        refuse(refusal);
         return false;
     }
     m_controls.Text5->setText(*number);
     return true;
+}
+
+namespace {
+
+QString withCount(const QString &text, int others)
+{
+    if (others == 0)
+        return text;
+    const QString count =
+        others == 1
+            ? QStringLiteral("1 more link or number was refused meanwhile; this is the last.")
+            : QStringLiteral("%1 more links or numbers were refused meanwhile; this is the last.")
+                  .arg(others);
+    return text + QStringLiteral("\r\n\r\n") + count;
+}
+
+} // namespace
+
+void PhoneLinks::refuse(const QString &text)
+{
+    if (m_refusalShown) {
+        m_dialogs.retextMessageBox(withCount(text, ++m_refusedWhileShown));
+        return;
+    }
+    if (m_heldRefusal || m_dialogs.isModalOpen()) {
+        const bool alreadyHeld = m_heldRefusal.has_value();
+        m_heldRefusal = text;
+        ++m_heldRefusals;
+        if (!alreadyHeld) {
+            m_dialogs.whenNoModal([this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.lock())
+                    showHeldRefusal();
+            });
+        }
+        return;
+    }
+    m_refusalShown = true;
+    m_refusedWhileShown = 0;
+    m_dialogs.messageBox(text, MbOk);
+    m_refusalShown = false;
+}
+
+void PhoneLinks::showHeldRefusal()
+{
+    if (!m_heldRefusal)
+        return;
+    const QString text = withCount(*m_heldRefusal, m_heldRefusals - 1);
+    m_heldRefusal.reset();
+    m_heldRefusals = 0;
+    refuse(text);
 }
 
 void PhoneLinks::dialEnded()

@@ -11,6 +11,13 @@
  * the prefix ("00" unless set) simply stands for the "+". What they refuse is
  * shown in a message box and changes nothing.
  *
+ * Links and numbers come from other programs, as fast as those send them: a
+ * refusal that comes while a refusal box is open is not shown in a box of its
+ * own; the open box takes its text instead, with the count of those refused
+ * while it was open. Nothing that comes opens a box or a dial's wait inside
+ * a modal window that waits already: a refusal waits for that window to
+ * close, as does a number to dial at once.
+ *
  * While a dial is in progress, nothing of a new one touches the window: the
  * last link or number that came waits, unchecked, and goes into Text5 when
  * that dial is over, without dialing, since the call just placed goes on at
@@ -22,6 +29,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -64,6 +72,9 @@ private:
     // was refused and the refusal has been shown.
     bool putIn(const QString &link);
     void dialEnded();
+    void refuse(const QString &text);
+    void showHeldRefusal();
+    void dialHeld();
 
     DialogService &m_dialogs;
     const SettingsStore &m_settings;
@@ -71,4 +82,15 @@ private:
     PhoneLinkControls m_controls;
     ModemDialer &m_dialer;
     std::optional<QString> m_waiting;
+
+    // The refusal box on the screen, and how many came while it was open.
+    bool m_refusalShown = false;
+    int m_refusedWhileShown = 0;
+    // The last refusal that waits for a modal window to close, and how many it stands for.
+    std::optional<QString> m_heldRefusal;
+    int m_heldRefusals = 0;
+    // The last number to dial that waits for a modal window to close.
+    std::optional<QString> m_heldDial;
+    // Held calls outlive nothing: they look here first.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace FormKit {
 
@@ -70,6 +71,19 @@ void fillBackground(QWidget *widget, const QColor &colour)
 void fillThemeBackground(QWidget *widget)
 {
     FixedColours::fix(widget, std::nullopt);
+}
+
+QWidget *addBackdrop(QWidget *form, const QColor &colour)
+{
+    auto *backdrop = new QWidget(form);
+    backdrop->setObjectName(QStringLiteral("backdrop"));
+    fillBackground(backdrop, colour);
+    // The layout holds the backdrop alone; the controls keep their rectangles.
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(backdrop);
+    backdrop->lower();
+    return backdrop;
 }
 
 void applyLook(QLabel *label, Look look)

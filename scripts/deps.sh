@@ -24,14 +24,16 @@ run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
               libcanberra-dev sound-theme-freedesktop
               # Wayland sessions run the program natively rather than through XWayland.
               qt6-wayland)
-# What the tests talk to: a software modem, a private bus, a Wayland compositor, the
-# desktop-file and AppStream validators, an X server for the tests that start the
-# program itself and a tool that clicks in its windows there, the desktop's link opener
+# What the tests talk to: a software modem, the system's modem service (run in its test
+# mode on a private bus), a SIP user agent (two of them call each other on loopback), a
+# private bus, a Wayland compositor, the desktop-file and AppStream validators, an X
+# server for the tests that start the program itself and a tool that clicks in its windows
+# there, the desktop's link opener
 # and the manual page checker, and logind's stand-in on the private bus (python3-dbusmock);
 # and the benchmark library, with the accessibility bus for the window benchmark's run with
 # the accessibility bridge on.
-test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdotool xdg-utils
-               man-db python3-dbusmock libbenchmark-dev at-spi2-core)
+test_packages=(iaxmodem modemmanager baresip dbus-daemon weston desktop-file-utils appstream xvfb
+               xdotool xdg-utils man-db python3-dbusmock libbenchmark-dev at-spi2-core)
 # Debian's default clang, whichever LLVM release that is, with its runtime libraries.
 fuzz_packages=(clang libclang-rt-dev)
 # The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.

@@ -30,8 +30,8 @@ struct Services
     HelpViewer &help;
     Notifier &notifier;
     FileSystem &files;
-    SleepWatch &sleep;
-    WakeAlarm &wake;
     SerialDevices &serialDevices;
     NumberPlan &numbers;
+    SleepWatch &sleep;
+    WakeAlarm &wake;
 };

@@ -410,8 +410,10 @@ void tst_DialingWindow::keyboardAndScreenReader()
     DialingForm &form = f.form();
 
     // Tab walks every control once, in reading order.
-    const QList<QWidget *> order = {form.PortList,    form.DeviceField, form.CheckButton,
-                                    form.RegionList,  form.PrefixField, form.OKButton,
+    const DialThroughForm &through = window.throughForm();
+    const QList<QWidget *> order = {form.PortList,      form.DeviceField,  form.CheckButton,
+                                    form.RegionList,    form.PrefixField,  through.ThroughList,
+                                    through.LookButton, through.FoundList, form.OKButton,
                                     form.CancelButton};
     form.PortList->setFocus();
     for (qsizetype i = 1; i < order.size(); ++i) {

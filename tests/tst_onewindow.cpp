@@ -420,6 +420,8 @@ void tst_OneWindow::laterStartHandsOver_data()
     QTest::addColumn<QString>("number");     // in the number box afterwards
     QTest::addColumn<TelRefusal>("refusal"); // None: no message
 
+    // The suites run in the United States: the fake number plan puts the US prefix before
+    // a number abroad.
     const QString before = QStringLiteral("555-0000");
     QTest::newRow("no arguments: raise") << QStringList() << before << TelRefusal::None;
     // As a caller in the suites' locale, the United States, dials them.

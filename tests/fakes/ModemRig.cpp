@@ -16,10 +16,10 @@ ModemRig::ModemRig(const QString &device, Boxes boxes)
                help,
                notifier,
                files,
-               sleep,
-               wake,
                serialDevices,
-               numbers}
+               numbers,
+               sleep,
+               wake}
 {
     pointComm1At(device);
     window = std::make_unique<Zantorin>(services, listDir.path());

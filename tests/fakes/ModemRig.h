@@ -61,11 +61,11 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
-    FakeSleepWatch sleep;
-    FakeWakeAlarm wake;
     FakeSerialDevices serialDevices;
     // The program's own number plan, in the suites' locale unless the settings name a region.
     LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
     QtSerialPort serial;

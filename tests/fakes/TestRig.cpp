@@ -20,13 +20,10 @@ TestRig::TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *not
                  SleepWatch *sleeps)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings,
-               clock,   beeper,
-               events,  serial,
-               help,    notices ? *notices : notifier,
-               files,   sleeps ? *sleeps : sleep,
-               wake,    serialDevices,
-               numbers}
+    , services{dialogs, settings,      clock,   beeper,
+               events,  serial,        help,    notices ? *notices : notifier,
+               files,   serialDevices, numbers, sleeps ? *sleeps : sleep,
+               wake}
 {
     if (seedSettings)
         seedSettings(settings);
