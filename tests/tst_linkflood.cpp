@@ -10,6 +10,8 @@
 #include "FakeBeeper.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeNumberPlan.h"
+#include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
 #include "FakeSleepWatch.h"
 #include "FakeWakeAlarm.h"
@@ -84,10 +86,12 @@ void tst_LinkFlood::refusedLinksOpenOneBox()
     FakeHelpViewer help;
     FakeNotifier notifier;
     PosixFileSystem files;
+    FakeSerialDevices serialDevices;
+    FakeNumberPlan numbers;
     FakeSleepWatch sleep;
     FakeWakeAlarm wake;
-    const Services services{dialogs, settings, clock, beeper, events, serial,
-                            help,    notifier, files, sleep,  wake};
+    const Services services{dialogs,  settings, clock,         beeper,  events, serial, help,
+                            notifier, files,    serialDevices, numbers, sleep,  wake};
     Zantorin window(services, work.path());
     dialogs.setParentWidget(&window);
     window.show();
