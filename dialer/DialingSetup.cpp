@@ -156,8 +156,11 @@ void DialingSetup::CheckButton_Click()
     QString reason;
     m_port = m_services.devices.open(device, &reason);
     if (!m_port) {
-        m_controls.CheckAnswer->setText(
-            QStringLiteral("%1 could not be opened: %2.").arg(device, reason));
+        QString shown = QStringLiteral("%1 could not be opened: %2.").arg(device, reason);
+        if (reason.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
+            shown += QStringLiteral(" Serial devices belong to the group dialout: join it "
+                                    "(sudo usermod -aG dialout $USER) and log in again.");
+        m_controls.CheckAnswer->setText(shown);
         return;
     }
     m_checkedDevice = device;
@@ -233,16 +236,18 @@ bool DialingSetup::OKButton_Click()
                                                      "such as 00 or 011."));
         return false;
     }
-    const QString prefix = typed == implied ? QString() : typed;
+    // Typed or kept, the region's own prefix is saved as none; one saved before stays as it is.
+    const QString saved = m_savedPrefix.trimmed();
+    const QString prefix = typed == saved ? saved : typed == implied ? QString() : typed;
     const QString code = region();
 
     QList<SettingsValue> changed;
-    if (device != m_savedDevice)
+    if (device != m_savedDevice.trimmed())
         changed.append({portsSection, portKey, device});
     // The region is saved once it differs from what was in force.
     if (code != inForceRegion())
         changed.append({dialingSection, regionKey, code});
-    if (prefix != m_savedPrefix.trimmed())
+    if (prefix != saved)
         changed.append({dialingSection, prefixKey, prefix});
     if (m_more)
         changed += m_more();

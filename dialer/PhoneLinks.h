@@ -3,9 +3,13 @@
  * another program, or the command line's number to dial at once. take() puts
  * the link's number into Text5 and the focus on Dial, and the user dials;
  * dial() puts a number in and dials it through DialB. Both go through the
- * link rule (TelUri), with the international prefix of the settings
- * ([Dialing] InternationalPrefix, "00" when it is missing), and what they
- * refuse is shown in a message box and changes nothing.
+ * link rule (TelUri). A number that begins with "+" is then turned by the
+ * number plan into what a caller in the region of the settings dials
+ * ([Dialing] Region, or the locale's): the national form at home, the
+ * international prefix ([Dialing] InternationalPrefix where the user set it,
+ * otherwise the region's) and the number abroad. Where no region is known,
+ * the prefix ("00" unless set) simply stands for the "+". What they refuse is
+ * shown in a message box and changes nothing.
  *
  * Links and numbers come from other programs, as fast as those send them: a
  * refusal that comes while a refusal box is open is not shown in a box of its

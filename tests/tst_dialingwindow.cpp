@@ -102,12 +102,14 @@ class tst_DialingWindow : public QObject
 private slots:
     void portListFromTheSystem();
     void checkShowsTheModemsAnswer();
+    void checkShowsWhyThePortDidNotOpen_data();
     void checkShowsWhyThePortDidNotOpen();
     void regionAndPrefixAsSaved_data();
     void regionAndPrefixAsSaved();
     void prefixFollowsTheRegionUntilEdited();
     void okWritesTheChangedKeysInOneSave_data();
     void okWritesTheChangedKeysInOneSave();
+    void okKeepsASavedPrefixAsItIs();
     void okRefusesAPrefixOfLetters();
     void cancelWritesNothing();
     void keyboardAndScreenReader();
@@ -167,27 +169,42 @@ void tst_DialingWindow::checkShowsTheModemsAnswer()
     QCOMPARE(f.settings.saves, QList<QStringList>());
 }
 
+void tst_DialingWindow::checkShowsWhyThePortDidNotOpen_data()
+{
+    QTest::addColumn<bool>("held"); // the device exists and another port has it open
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing device") << false << "No such file or directory";
+    QTest::newRow("device in use") << true << "it is in use";
+}
+
 void tst_DialingWindow::checkShowsWhyThePortDidNotOpen()
 {
+    QFETCH(bool, held);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("ttyUSB9"));
+    ScriptedModem modem;
+    QVERIFY(modem.isReady());
+    const QString device = held ? modem.devicePath() : dir.filePath(QStringLiteral("ttyUSB9"));
     QtSerialDevices real;
+    QString opening;
+    const std::unique_ptr<SerialPort> holder = held ? real.open(device, &opening) : nullptr;
+    QVERIFY2(!held || holder, qPrintable(opening));
     Fixture f;
-    f.devices.opener = [&real](const QString &path, QString *reason) {
-        return real.open(path, reason);
-    };
+    f.devices.opener = [&real](const QString &path, QString *why) { return real.open(path, why); };
     f.open();
-    f.form().DeviceField->setText(missing);
+    f.form().DeviceField->setText(device);
 
     QTest::mouseClick(f.form().CheckButton, Qt::LeftButton);
 
     const QString shown = f.form().CheckAnswer->text();
-    QVERIFY2(shown.startsWith(missing + QStringLiteral(" could not be opened: ")),
+    QVERIFY2(shown.startsWith(device + QStringLiteral(" could not be opened: ")),
              qPrintable(shown));
-    QVERIFY2(shown.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive),
-             qPrintable(shown));
+    QVERIFY2(shown.contains(reason, Qt::CaseInsensitive), qPrintable(shown));
     QVERIFY(f.form().CheckButton->isEnabled());
     QCOMPARE(f.dialogs.shown.size(), 0);
+    // Nothing reached the modem of the dial that holds the port.
+    QCOMPARE(modem.received(), QByteArray());
 }
 
 void tst_DialingWindow::regionAndPrefixAsSaved_data()
@@ -334,6 +351,23 @@ void tst_DialingWindow::okWritesTheChangedKeysInOneSave()
              region.isEmpty() ? QStringLiteral("DE") : region);
     if (!prefix.isEmpty())
         QCOMPARE(f.form().PrefixField->text(), prefix);
+}
+
+void tst_DialingWindow::okKeepsASavedPrefixAsItIs()
+{
+    // Set by hand to what the region dials anyway: nothing the user changed here.
+    Fixture f;
+    f.settings.writeMany(
+        app, {{QStringLiteral("Dialing"), QStringLiteral("Region"), QStringLiteral("US")},
+              {QStringLiteral("Dialing"), QStringLiteral("InternationalPrefix"),
+               QStringLiteral("011")}});
+    f.open();
+    QCOMPARE(f.form().PrefixField->text(), QStringLiteral("011"));
+
+    QTest::mouseClick(f.form().OKButton, Qt::LeftButton);
+
+    QCOMPARE(f.window->result(), int(QDialog::Accepted));
+    QCOMPARE(f.settings.saves, QList<QStringList>());
 }
 
 void tst_DialingWindow::okRefusesAPrefixOfLetters()

@@ -214,8 +214,9 @@ void tst_OneWindow::requestsReachTheWindow_data()
 
     const ActivationToken token{QStringLiteral("wayland-token"), QStringLiteral("id_TIME42")};
     QTest::newRow("raise only") << AppRequest{Kind::Activate, {}, {}, token} << "555-0000" << false;
+    // A caller in the suites' locale, the United States, dials a number there with its 1.
     QTest::newRow("link") << AppRequest{Kind::Open, "tel:+1-201-555-0123", {}, token}
-                          << "011 1-201-555-0123" << false;
+                          << "1 201-555-0123" << false;
     QTest::newRow("dial") << AppRequest{Kind::Dial, {}, "555-1234", token} << "555-1234" << true;
 }
 
@@ -423,14 +424,15 @@ void tst_OneWindow::laterStartHandsOver_data()
     // a number abroad.
     const QString before = QStringLiteral("555-0000");
     QTest::newRow("no arguments: raise") << QStringList() << before << TelRefusal::None;
-    QTest::newRow("global") << QStringList{"tel:+1-201-555-0123"} << "011 1-201-555-0123"
+    // As a caller in the suites' locale, the United States, dials them.
+    QTest::newRow("global") << QStringList{"tel:+1-201-555-0123"} << "1 201-555-0123"
                             << TelRefusal::None;
     QTest::newRow("local with phone-context")
         << QStringList{"tel:7042;phone-context=example.com"} << "7042" << TelRefusal::None;
-    QTest::newRow("extension") << QStringList{"tel:+1-201-555-0123;ext=1234"}
-                               << "011 1-201-555-0123" << TelRefusal::None;
+    QTest::newRow("extension") << QStringList{"tel:+1-201-555-0123;ext=1234"} << "1 201-555-0123"
+                               << TelRefusal::None;
     QTest::newRow("percent-escapes")
-        << QStringList{"tel:%2B1%20201%20555%200123"} << "011 1 201 555 0123" << TelRefusal::None;
+        << QStringList{"tel:%2B44%2020%207946%200018"} << "011 44 20 7946 0018" << TelRefusal::None;
     QTest::newRow("visual separators")
         << QStringList{"tel:(201) 555.0123"} << "(201) 555-0123" << TelRefusal::None;
     QTest::newRow("refused: tel: alone") << QStringList{"tel:"} << before << TelRefusal::NoNumber;
@@ -506,9 +508,9 @@ void tst_OneWindow::handedOverDialReachesTheModem()
 
     QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
-    QTRY_COMPARE(modem.received(), QByteArray("ATDT011 1 201 555 0123;\rATH\r"));
+    QTRY_COMPARE(modem.received(), QByteArray("ATDT1 201-555-0123;\rATH\r"));
     QTRY_COMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
-    QCOMPARE(rig.form().Text5->text(), QStringLiteral("011 1 201 555 0123"));
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("1 201-555-0123"));
 }
 
 void tst_OneWindow::linkDuringHandedOverDialWaits()

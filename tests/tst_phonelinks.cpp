@@ -115,17 +115,17 @@ void tst_PhoneLinks::regionTurnsInternationalNumbers_data()
     QTest::addColumn<QString>("number"); // empty: refused
 
     QTest::newRow("the region's prefix") << "DE" << QString() << "tel:+1-201-555-0123"
-                                         << "00 1-201-555-0123";
+                                         << "00 1 201-555-0123";
     QTest::newRow("a region in lower case") << "us" << QString() << "tel:+49-30-1234567"
-                                            << "011 49-30-1234567";
+                                            << "011 49 30 1234567";
     QTest::newRow("the user's prefix wins") << "US"
                                             << "0011"
                                             << "tel:+49-30-1234567"
-                                            << "0011 49-30-1234567";
+                                            << "0011 49 30 1234567";
     QTest::newRow("an empty prefix is the region's") << "JP"
                                                      << ""
                                                      << "tel:+49-30-1234567"
-                                                     << "010 49-30-1234567";
+                                                     << "010 49 30 1234567";
     QTest::newRow("no + kept as it is") << "DE" << QString() << "tel:030 1234567"
                                         << "030 1234567";
     QTest::newRow("no region: the prefix for the +") << "ZZ" << QString() << "tel:+1-201-555-0123"
@@ -139,7 +139,7 @@ void tst_PhoneLinks::regionTurnsInternationalNumbers_data()
     QTest::newRow("...until the user names one") << "BR"
                                                  << "0021"
                                                  << "tel:+1-201-555-0123"
-                                                 << "0021 1-201-555-0123";
+                                                 << "0021 1 201-555-0123";
     QTest::newRow("a prefix of letters") << "DE"
                                          << "abc"
                                          << "tel:+1-201-555-0123" << QString();

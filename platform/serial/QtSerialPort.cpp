@@ -2,6 +2,8 @@
 
 #include "services/SettingsStore.h"
 
+#include <QFileInfo>
+
 QtSerialPort::QtSerialPort(const SettingsStore &settings)
     : m_settings(&settings)
 {
@@ -46,7 +48,7 @@ bool QtSerialPort::open()
     m_opening = true;
     ++m_openings;
     const bool opened = m_port.open(QIODevice::ReadWrite);
-    m_openError = opened ? QString() : m_port.errorString();
+    m_openError = opened ? QString() : openFailure();
     if (opened) {
         // A pseudo-terminal or a USB adapter without modem lines refuses these;
         // that is no reason to give up the port, so the outcome is not looked at.
@@ -56,6 +58,21 @@ bool QtSerialPort::open()
     m_port.clearError();
     m_opening = false;
     return opened;
+}
+
+QString QtSerialPort::openFailure() const
+{
+    // A device that this user may open, and that still does not open, is held by another
+    // port: Qt then reports its lock as a permission error, or nothing at all.
+    const QSerialPort::SerialPortError error = m_port.error();
+    const QFileInfo device(m_port.portName().startsWith(u'/')
+                               ? m_port.portName()
+                               : QStringLiteral("/dev/") + m_port.portName());
+    const bool mayOpen = device.exists() && device.isReadable() && device.isWritable();
+    if (mayOpen && (error == QSerialPort::NoError || error == QSerialPort::UnknownError ||
+                    error == QSerialPort::PermissionError))
+        return QStringLiteral("it is in use, by a dial under way or another program");
+    return m_port.errorString();
 }
 
 void QtSerialPort::discardInput()

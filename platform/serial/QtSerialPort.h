@@ -49,6 +49,7 @@ public:
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    QString openFailure() const;
 
     const SettingsStore *m_settings = nullptr;
     const QString m_device;

@@ -14,7 +14,6 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
-#include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
 #include "FakeSleepWatch.h"
@@ -24,6 +23,7 @@
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -69,7 +69,8 @@ public:
     FakeNotifier notifier;
     FakeFileSystem files;
     FakeSerialDevices serialDevices;
-    FakeNumberPlan numbers;
+    // The program's own number plan, in the suites' locale unless the settings name a region.
+    LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
     FakeSleepWatch sleep;
     FakeWakeAlarm wake;
     IniSettingsStore settings;
