@@ -18,6 +18,7 @@
 #include "FakeWindowRaiser.h"
 #include "PrivateBus.h"
 #include "ResidentSize.h"
+#include "Sanitizers.h"
 
 #include "app/MainForm.h"
 #include "app/WindowRequests.h"
@@ -149,7 +150,11 @@ void tst_LinkFlood::refusedLinksOpenOneBox()
              qPrintable(QStringList(stopwatchTexts.begin(), stopwatchTexts.end()).join(", ")));
     qInfo("resident size grew by %lld bytes", growth);
     QCOMPARE(mostBoxes, 1);
-    QVERIFY2(growth < allowedGrowth, qPrintable(QStringLiteral("grew by %1 bytes").arg(growth)));
+    // The address sanitizer keeps freed memory in quarantine, so the resident size tells nothing
+    // there; the plain build checks it.
+    if (!addressSanitizer)
+        QVERIFY2(growth < allowedGrowth,
+                 qPrintable(QStringLiteral("grew by %1 bytes").arg(growth)));
     QTRY_VERIFY(openBoxes().isEmpty());
     QCOMPARE(mostBoxes, 1);
     window.endProgram();

@@ -237,6 +237,10 @@ bool tst_LinkHandler::setActivationEnvironment(QDBusConnection &desktop,
                                 QStringLiteral("XDG_RUNTIME_DIR"),
                                 QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY")})
         activation.insert(name, environment.value(name));
+    // The sanitizer build's options for a program on an X server (PrivateXServer).
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        activation.insert(QStringLiteral("ASAN_OPTIONS"),
+                          environment.value(QStringLiteral("ASAN_OPTIONS")));
     QDBusMessage update = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
