@@ -34,6 +34,15 @@ const QDate day(2026, 12, 22);
 const MockLogind::Inhibitor ours{"sleep", "Zantorin", "Wake for the alarm", "delay"};
 using Inhibitors = QList<MockLogind::Inhibitor>;
 
+// A private bus with logind's stand-in on it, as the system bus.
+struct LogindOnBus
+{
+    PrivateBus bus;
+    MockLogind logind{bus.address()};
+    // Empty when both are up.
+    QString error() const { return bus.isRunning() ? logind.error() : bus.error(); }
+};
+
 void startCountdown(TestRig &rig, const QStringList &fields)
 {
     rig.setCountdownFields(fields);
@@ -199,11 +208,10 @@ void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
 {
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    MockLogind logind(bus.address());
-    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
-    LogindSleepWatch watch(bus.connect("program"));
+    LogindOnBus system;
+    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
+    MockLogind &logind = system.logind;
+    LogindSleepWatch watch(system.bus.connect("program"));
     TestRig rig(QDateTime(day, QTime(9, 15)), watch);
     MainForm &f = rig.form();
 
@@ -230,11 +238,10 @@ void tst_Sleep::inhibitorGoesOnceTheWakeIsSet()
 {
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    MockLogind logind(bus.address());
-    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
-    LogindSleepWatch watch(bus.connect("program"));
+    LogindOnBus system;
+    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
+    MockLogind &logind = system.logind;
+    LogindSleepWatch watch(system.bus.connect("program"));
     TestRig rig(QDateTime(day, QTime(23, 0)), watch);
     rig.form().Label9->setText("07:30 AM");
     rig.tick();
@@ -322,10 +329,9 @@ void tst_Sleep::theProgramAcrossSleep()
 {
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    MockLogind logind(bus.address());
-    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
+    LogindOnBus system;
+    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
+    MockLogind &logind = system.logind;
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QDir().mkpath(home.filePath("config/Zantorin"));
@@ -335,7 +341,7 @@ void tst_Sleep::theProgramAcrossSleep()
     settings.close();
 
     QProcess program;
-    program.setProcessEnvironment(programEnvironment(home.path(), {}, bus.address()));
+    program.setProcessEnvironment(programEnvironment(home.path(), {}, system.bus.address()));
     program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
     const auto end = [&program] {
         program.terminate();
