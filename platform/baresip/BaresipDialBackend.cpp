@@ -47,7 +47,7 @@ bool BaresipDialBackend::connectControl()
 
 bool BaresipDialBackend::dial(const QString &number)
 {
-    m_news.clear();
+    forgetNews();
     m_callId.clear();
     m_established = m_hungUp = m_ended = false;
     const QString digits = DialNumber::digits(number);
@@ -82,11 +82,6 @@ bool BaresipDialBackend::dial(const QString &number)
     return true;
 }
 
-DialProgress BaresipDialBackend::takeProgress()
-{
-    return m_news.isEmpty() ? DialProgress{} : m_news.takeFirst();
-}
-
 void BaresipDialBackend::onMessage(const QJsonObject &message)
 {
     if (m_ended)
@@ -113,10 +108,10 @@ void BaresipDialBackend::onMessage(const QJsonObject &message)
     }
     const QString type = text(message, QStringLiteral("type"));
     if (type == QLatin1String("CALL_RINGING")) {
-        m_news.append({DialProgress::Kind::Ringing, {}});
+        tell(DialProgress::Kind::Ringing);
     } else if (type == QLatin1String("CALL_ESTABLISHED")) {
         m_established = true;
-        m_news.append({DialProgress::Kind::Answered, {}});
+        tell(DialProgress::Kind::Answered);
     } else if (type == QLatin1String("CALL_CLOSED")) {
         const QString reason = DialNumber::shown(text(message, QStringLiteral("param")));
         // After the answer, or after our own hang-up, the end needs no word.
@@ -131,12 +126,6 @@ void BaresipDialBackend::onClosed(const QString &reason)
     if (!m_ended)
         ended(QStringLiteral("The connection to baresip was lost: %1.")
                   .arg(DialNumber::shown(reason)));
-}
-
-void BaresipDialBackend::ended(const QString &message)
-{
-    m_ended = true;
-    m_news.append({DialProgress::Kind::Ended, message});
 }
 
 void BaresipDialBackend::hangUpOnce()
@@ -158,17 +147,12 @@ void BaresipDialBackend::finish()
 {
     hangUpOnce();
     m_control.close();
-    m_news.clear();
+    forgetNews();
 }
 
 QString BaresipDialBackend::busyMessage() const
 {
     return QStringLiteral("A call is already under way through baresip.");
-}
-
-QString BaresipDialBackend::answerText() const
-{
-    return QStringLiteral("The call is up. Click Hang Up to end it.");
 }
 
 QList<FoundDevice> BaresipDialBackend::found()

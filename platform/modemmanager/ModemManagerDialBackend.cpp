@@ -152,7 +152,7 @@ QList<FoundDevice> ModemManagerDialBackend::found()
 
 bool ModemManagerDialBackend::dial(const QString &number)
 {
-    m_news.clear();
+    forgetNews();
     m_active = m_hungUp = m_ended = false;
     m_call.clear();
     const QString digits = DialNumber::digits(number);
@@ -223,10 +223,10 @@ void ModemManagerDialBackend::onStateChanged(int, int newState, uint reason)
     if (m_ended)
         return;
     if (newState == RingingOut) {
-        m_news.append({DialProgress::Kind::Ringing, {}});
+        tell(DialProgress::Kind::Ringing);
     } else if (newState == Active && !m_active) {
         m_active = true;
-        m_news.append({DialProgress::Kind::Answered, {}});
+        tell(DialProgress::Kind::Answered);
     } else if (newState == Terminated) {
         QString message;
         if (!m_hungUp && (!m_active || reason >= RefusedOrBusy)) {
@@ -247,17 +247,6 @@ void ModemManagerDialBackend::onInterfacesRemoved(const QDBusObjectPath &path, c
 {
     if (!m_call.isEmpty() && !m_ended && path.path() == m_modem)
         ended(QStringLiteral("The modem went away during the call."));
-}
-
-void ModemManagerDialBackend::ended(const QString &message)
-{
-    m_ended = true;
-    m_news.append({DialProgress::Kind::Ended, message});
-}
-
-DialProgress ModemManagerDialBackend::takeProgress()
-{
-    return m_news.isEmpty() ? DialProgress{} : m_news.takeFirst();
 }
 
 void ModemManagerDialBackend::cancel()
@@ -283,7 +272,7 @@ void ModemManagerDialBackend::finish()
     m_sent.append(bus().asyncCall(remove, callTimeoutMs));
     m_sent.removeIf([](const QDBusPendingCall &sent) { return sent.isFinished(); });
     m_call.clear();
-    m_news.clear();
+    forgetNews();
 }
 
 void ModemManagerDialBackend::disconnectCall()
@@ -295,9 +284,4 @@ void ModemManagerDialBackend::disconnectCall()
 QString ModemManagerDialBackend::busyMessage() const
 {
     return QStringLiteral("A call is already under way through the modem.");
-}
-
-QString ModemManagerDialBackend::answerText() const
-{
-    return QStringLiteral("The call is up. Click Hang Up to end it.");
 }
