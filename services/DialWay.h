@@ -8,11 +8,25 @@
 
 #include <QString>
 
+class SettingsStore;
+
 namespace DialWay {
+
+// Where the way and the keys of each way are saved: [Dialing] Through, Modem, Phone, Sip and
+// SipDomain in the program's settings.
+inline const QString application = QStringLiteral("Zantorin");
+inline const QString section = QStringLiteral("Dialing");
+inline const QString throughKey = QStringLiteral("Through");
+inline const QString modemKey = QStringLiteral("Modem");
+inline const QString phoneKey = QStringLiteral("Phone");
+inline const QString sipKey = QStringLiteral("Sip");
+inline const QString sipDomainKey = QStringLiteral("SipDomain");
 
 enum class Way { Serial, ModemManager, KdeConnect, Sip };
 
 Way of(const QString &setting);
 QString setting(Way way);
+// One of the keys of a way as saved, without the blanks around it; empty when missing.
+QString savedKey(const SettingsStore &settings, const QString &key);
 
 } // namespace DialWay

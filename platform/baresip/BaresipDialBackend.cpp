@@ -1,6 +1,7 @@
 #include "platform/baresip/BaresipDialBackend.h"
 
 #include "services/DialNumber.h"
+#include "services/DialWay.h"
 #include "services/SettingsStore.h"
 
 #include <QJsonValue>
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QString app = QStringLiteral("Zantorin");
 constexpr int responseTimeoutMs = 2000;
 constexpr qsizetype maxId = 128;
 
@@ -29,8 +29,7 @@ BaresipDialBackend::BaresipDialBackend(const SettingsStore &settings)
 
 QString BaresipDialBackend::address() const
 {
-    const QString value =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Sip"), {}).trimmed();
+    const QString value = DialWay::savedKey(m_settings, DialWay::sipKey);
     return value.isEmpty() ? defaultAddress() : value;
 }
 
@@ -55,8 +54,7 @@ bool BaresipDialBackend::dial(const QString &number)
         m_failure = QStringLiteral("Not a valid phone number, try again!");
         return false;
     }
-    const QString domain =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("SipDomain"), {}).trimmed();
+    const QString domain = DialWay::savedKey(m_settings, DialWay::sipDomainKey);
     // A domain is a host name or address with an optional port: nothing that could end the
     // address early or smuggle in parameters.
     static const QRegularExpression domainRule(QStringLiteral("^[A-Za-z0-9.\\-\\[\\]:]{1,253}$"));

@@ -1,6 +1,7 @@
 #include "platform/kdeconnect/KdeConnectDialBackend.h"
 
 #include "services/DialNumber.h"
+#include "services/DialWay.h"
 #include "services/SettingsStore.h"
 
 #include <QDBusMessage>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString app = QStringLiteral("Zantorin");
 const QString service = QStringLiteral("org.kde.kdeconnect");
 const QString daemonPath = QStringLiteral("/modules/kdeconnect");
 const QString daemonInterface = QStringLiteral("org.kde.kdeconnect.daemon");
@@ -130,8 +130,7 @@ bool KdeConnectDialBackend::dial(const QString &number)
     }
     QString reason;
     const QList<Phone> list = phones(&reason);
-    const QString wanted =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Phone"), {}).trimmed();
+    const QString wanted = DialWay::savedKey(m_settings, DialWay::phoneKey);
     const Phone *chosen = nullptr;
     for (const Phone &p : list) {
         if (wanted.isEmpty() || p.id == wanted) {

@@ -1,6 +1,7 @@
 #include "platform/modemmanager/ModemManagerDialBackend.h"
 
 #include "services/DialNumber.h"
+#include "services/DialWay.h"
 #include "services/SettingsStore.h"
 
 #include <QDBusArgument>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString app = QStringLiteral("Zantorin");
 const QString service = QStringLiteral("org.freedesktop.ModemManager1");
 const QString rootPath = QStringLiteral("/org/freedesktop/ModemManager1");
 const QString modemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
@@ -162,8 +162,7 @@ bool ModemManagerDialBackend::dial(const QString &number)
     }
     QString reason;
     const QList<VoiceModem> modems = voiceModems(&reason);
-    const QString wanted =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Modem"), {}).trimmed();
+    const QString wanted = DialWay::savedKey(m_settings, DialWay::modemKey);
     m_modem.clear();
     for (const VoiceModem &m : modems) {
         if (wanted.isEmpty() || m.equipmentIdentifier == wanted) {
