@@ -8,6 +8,7 @@
  * computer goes to sleep once the wake is set, and comes back on waking; and
  * without a bus or without logind everything else works.
  */
+#include "EndProcess.h"
 #include "MockLogind.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
@@ -343,13 +344,7 @@ void tst_Sleep::theProgramAcrossSleep()
     QProcess program;
     program.setProcessEnvironment(programEnvironment(home.path(), {}, system.bus.address()));
     program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
-    const auto end = [&program] {
-        program.terminate();
-        if (!program.waitForFinished(5000)) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    };
+    const auto end = [&program] { endProcess(program); };
     auto stop = qScopeGuard(end);
     QVERIFY(program.waitForStarted(5000));
     // The first tick takes the delay.
