@@ -51,7 +51,7 @@ bool BaresipDialBackend::dial(const QString &number)
     m_established = m_hungUp = m_ended = false;
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
-        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        m_failure = DialNumber::notValidText;
         return false;
     }
     const QString domain = DialWay::savedKey(m_settings, DialWay::sipDomainKey);

@@ -125,7 +125,7 @@ bool KdeConnectDialBackend::dial(const QString &number)
     m_handed = false;
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
-        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        m_failure = DialNumber::notValidText;
         return false;
     }
     QString reason;

@@ -157,7 +157,7 @@ bool ModemManagerDialBackend::dial(const QString &number)
     m_call.clear();
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
-        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        m_failure = DialNumber::notValidText;
         return false;
     }
     QString reason;
