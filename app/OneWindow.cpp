@@ -4,16 +4,8 @@
 
 StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request)
 {
-    return startOrHandOver(bus, request, bus.claim());
-}
-
-StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request,
-                              ApplicationBus::Claim claimed)
-{
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt > 0)
-            claimed = bus.claim();
-        if (claimed != ApplicationBus::Claim::Running)
+        if (bus.claim() != ApplicationBus::Claim::Running)
             return StartDecision::OpenWindow;
         switch (bus.handOver(request)) {
         case ApplicationBus::Handover::Delivered:

@@ -2,7 +2,8 @@
  * Whether this start opens the window or leaves its request with the window
  * that is already running. A start that finds the name held hands over; if
  * the holder has just gone (the window ended in between), it tries to claim
- * the name once more and opens the window itself.
+ * the name once more and opens the window itself. It runs before anything
+ * of the window is made, so a start that hands over makes none of it.
  */
 #pragma once
 
@@ -16,6 +17,3 @@ enum class StartDecision {
 };
 
 StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request);
-// The same, for a start that has already claimed the name once and had this answer.
-StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request,
-                              ApplicationBus::Claim claimed);

@@ -1,6 +1,8 @@
 /*
  * Program start: the command line, the hand-over to a window that is already
- * running, the Qt services, the main window, and the event loop.
+ * running, the Qt services, the main window, and the event loop. The hand-over
+ * comes first, on a bare bus connection: a start that leaves its request with
+ * the running window makes no application object and no window of its own.
  *
  * SIGTERM, SIGINT, SIGHUP and the desktop session's end (the session manager
  * asking the program to save before logout) end the program without the quit
@@ -21,6 +23,7 @@
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
 #include "platform/qt/FontConfigPreload.h"
+#include "platform/qt/ProcessLocale.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
@@ -30,45 +33,52 @@
 #include "services/AppTitle.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSessionManager>
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <optional>
-#include <thread>
 
-int main(int argc, char *argv[])
+namespace {
+
+// The exit status of a start that ends here, or nothing when this start is the window.
+std::optional<int> handOver(ApplicationBus &bus, const AppRequest &request)
 {
-    // A save over the file-size limit then fails and is reported, instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // Before Qt: its X11 platform takes the startup id out of the environment.
-    const ActivationToken token = launchToken();
-    CommandLine commandLine = parseCommandLine(rawArguments(argc, argv));
-    if (commandLine.outcome == CommandLine::Outcome::Print ||
-        commandLine.outcome == CommandLine::Outcome::Fail)
-        return printCommandLineAnswer(commandLine);
-    // Without a display the toolkit would abort; one line says why instead.
-    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                        qEnvironmentVariable("DISPLAY"),
-                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
-    if (!noSession.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(noSession));
-        return 1;
+    switch (startOrHandOver(bus, request)) {
+    case StartDecision::OpenWindow:
+        return std::nullopt;
+    case StartDecision::HandedOver:
+        return 0;
+    case StartDecision::NotAnswered:
+        break;
     }
+    std::fputs("zantorin: the running window did not answer.\n", stderr);
+    return 1;
+}
+
+int runWindow(int &argc, char **argv, DBusApplicationBus &bus, CommandLine commandLine)
+{
     // The fonts' configuration is read while the toolkit connects to the display.
     FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     if (commandLine.outcome == CommandLine::Outcome::Reread) {
+        const ActivationToken token = commandLine.request.token;
         commandLine = parseCommandLine(QCoreApplication::arguments(), true);
         if (commandLine.outcome != CommandLine::Outcome::Run)
             return printCommandLineAnswer(commandLine);
+        commandLine.request.token = token;
+        if (const std::optional<int> status = handOver(bus, commandLine.request))
+            return *status;
     }
-    commandLine.request.token = token;
     // No display name: Qt would add it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zantorin"));
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(desktopId());
+    QApplication::setWindowIcon(appIcon());
 
     QtDialogService dialogs(nullptr);
     IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
@@ -81,35 +91,14 @@ int main(int argc, char *argv[])
     PosixFileSystem files;
     const Services services{dialogs, settings, clock,    beeper, events,
                             serial,  help,     notifier, files};
-    // Its place comes before the bus, so that at the end the name is let go before the window:
-    // a start in between then opens a window of its own rather than wait on this one.
-    std::optional<Zantorin> windowPlace;
-
-    // One window per session. The session bus is reached, and the program's name on it asked
-    // for, on a thread of its own while the window is made: the handshake and the round trip
-    // are most of what the check for a running window costs. A later start makes the window
-    // as well, and drops it unseen when it hands its request over below.
-    DBusApplicationBus bus;
-    ApplicationBus::Claim claimed = ApplicationBus::Claim::NoBus;
-    std::thread claimName([&bus, &claimed] { claimed = bus.claim(); });
-    QApplication::setWindowIcon(appIcon());
 
     fontConfig.wait();
     // The phone list is kept in the folder the program is started in.
-    Zantorin &window = windowPlace.emplace(services, QDir::currentPath());
+    Zantorin window(services, QDir::currentPath());
     dialogs.setParentWidget(&window);
-
-    // A later start leaves its request with the running window and ends.
-    claimName.join();
-    switch (startOrHandOver(bus, commandLine.request, claimed)) {
-    case StartDecision::OpenWindow:
-        break;
-    case StartDecision::HandedOver:
-        return 0;
-    case StartDecision::NotAnswered:
-        std::fputs("zantorin: the running window did not answer.\n", stderr);
-        return 1;
-    }
+    // At the end the name is let go before the window: a start in between then opens a
+    // window of its own rather than wait on this one.
+    const auto releaseName = qScopeGuard([&bus] { bus.release(); });
 
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
@@ -126,4 +115,45 @@ int main(int argc, char *argv[])
     window.show();
     requests.startWith(commandLine.request);
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A save over the file-size limit then fails and is reported, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Before the first thread, the bus's: the locale is set once, while nothing else runs.
+    setProcessLocale();
+    // Before Qt: its X11 platform takes the startup id out of the environment.
+    const ActivationToken token = launchToken();
+    CommandLine commandLine = parseCommandLine(rawArguments(argc, argv));
+    if (commandLine.outcome == CommandLine::Outcome::Print ||
+        commandLine.outcome == CommandLine::Outcome::Fail)
+        return printCommandLineAnswer(commandLine);
+    // Without a display the toolkit would abort; one line says why instead.
+    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
+                                                        qEnvironmentVariable("DISPLAY"),
+                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    if (!noSession.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noSession));
+        return 1;
+    }
+    commandLine.request.token = token;
+
+    // One window per session: a later start leaves its request with the running window and
+    // ends. A line with Qt's own options is known only once the toolkit has read them.
+    DBusApplicationBus bus(QDBusConnection::sessionBus());
+    if (commandLine.outcome == CommandLine::Outcome::Run) {
+        if (const std::optional<int> status = handOver(bus, commandLine.request))
+            return *status;
+    }
+    // What the window cannot be made without (memory, a thread) ends this start with a line
+    // that says so; the name is let go on the way out.
+    try {
+        return runWindow(argc, argv, bus, commandLine);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "zantorin: the window could not be opened: %s\n", error.what());
+        return 1;
+    }
 }
