@@ -2,6 +2,8 @@
 
 #include "services/ApplicationBus.h"
 
+#include <cstdio>
+
 StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -17,4 +19,18 @@ StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request)
         }
     }
     return StartDecision::NotAnswered;
+}
+
+std::optional<int> exitStatusOf(StartDecision decision)
+{
+    switch (decision) {
+    case StartDecision::OpenWindow:
+        return std::nullopt;
+    case StartDecision::HandedOver:
+        return 0;
+    case StartDecision::NotAnswered:
+        break;
+    }
+    std::fputs("zantorin: the running window did not answer.\n", stderr);
+    return 1;
 }

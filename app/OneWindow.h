@@ -10,6 +10,8 @@
 #include "services/AppRequest.h"
 #include "services/ApplicationBus.h"
 
+#include <optional>
+
 enum class StartDecision {
     OpenWindow, // this start is the window: no other runs, or there is no bus
     HandedOver, // the running window has the request; this start ends with status 0
@@ -17,3 +19,6 @@ enum class StartDecision {
 };
 
 StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request);
+// The exit status of a start that ends with this decision, which says why on standard error
+// when it fails; nothing when this start opens the window.
+std::optional<int> exitStatusOf(StartDecision decision);

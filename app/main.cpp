@@ -1,8 +1,9 @@
 /*
- * Program start: the command line, the hand-over to a window that is already
- * running, the Qt services, the main window, and the event loop. The hand-over
- * comes first, on a bare bus connection: a start that leaves its request with
- * the running window makes no application object and no window of its own.
+ * Program start: the command line, and the hand-over to a window that is
+ * already running, on a bare bus connection; only a start that is the window
+ * loads the window's module (WindowMain), with the Qt services, the main
+ * window and the event loop. A start that leaves its request with the running
+ * window makes no application object and loads no graphical library.
  *
  * SIGTERM, SIGINT, SIGHUP and the desktop session's end (the session manager
  * asking the program to save before logout) end the program without the quit
@@ -13,108 +14,33 @@
 #include "app/CommandLine.h"
 #include "app/GraphicalSession.h"
 #include "app/OneWindow.h"
-#include "app/WindowRequests.h"
-#include "app/Zantorin.h"
-#include "kit/AppIcon.h"
+#include "app/WindowMain.h"
 #include "platform/bus/DBusApplicationBus.h"
-#include "platform/bus/DBusNotifier.h"
-#include "platform/clock/QtSystemClock.h"
-#include "platform/files/IniSettingsStore.h"
-#include "platform/files/PosixFileSystem.h"
-#include "platform/help/QtHelpViewer.h"
-#include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/ProcessLocale.h"
-#include "platform/qt/QtDialogService.h"
-#include "platform/qt/QtEventLoop.h"
-#include "platform/qt/TerminationSignals.h"
-#include "platform/serial/LazySerialPort.h"
-#include "platform/sound/CanberraBeeper.h"
-#include "platform/windowing/QtWindowRaiser.h"
-#include "services/AppTitle.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
-#include <QScopeGuard>
-#include <QSessionManager>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <exception>
-#include <optional>
 
 namespace {
 
-// The exit status of a start that ends here, or nothing when this start is the window.
-std::optional<int> handOver(ApplicationBus &bus, const AppRequest &request)
+// The window's module, where an install keeps it, seen from the program's folder; a build
+// keeps it at the same place beside its program.
+WindowMain loadWindowMain()
 {
-    switch (startOrHandOver(bus, request)) {
-    case StartDecision::OpenWindow:
-        return std::nullopt;
-    case StartDecision::HandedOver:
-        return 0;
-    case StartDecision::NotAnswered:
-        break;
-    }
-    std::fputs("zantorin: the running window did not answer.\n", stderr);
-    return 1;
-}
-
-int runWindow(int &argc, char **argv, DBusApplicationBus &bus, CommandLine commandLine)
-{
-    // The fonts' configuration is read while the toolkit connects to the display.
-    FontConfigPreload fontConfig;
-    QApplication app(argc, argv);
-    if (commandLine.outcome == CommandLine::Outcome::Reread) {
-        const ActivationToken token = commandLine.request.token;
-        commandLine = parseCommandLine(QCoreApplication::arguments(), true);
-        if (commandLine.outcome != CommandLine::Outcome::Run)
-            return printCommandLineAnswer(commandLine);
-        commandLine.request.token = token;
-        if (const std::optional<int> status = handOver(bus, commandLine.request))
-            return *status;
-    }
-    // No display name: Qt would add it to every window title.
-    QApplication::setApplicationName(QStringLiteral("Zantorin"));
-    // Lets the desktop match the windows to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(desktopId());
-    QApplication::setWindowIcon(appIcon());
-
-    QtDialogService dialogs(nullptr);
-    IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
-    QtSystemClock clock;
-    CanberraBeeper beeper;
-    QtEventLoop events;
-    LazySerialPort serial(settings);
-    QtHelpViewer help;
-    DBusNotifier notifier;
-    PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
-
-    fontConfig.wait();
-    // The phone list is kept in the folder the program is started in.
-    Zantorin window(services, QDir::currentPath());
-    dialogs.setParentWidget(&window);
-    // At the end the name is let go before the window: a start in between then opens a
-    // window of its own rather than wait on this one.
-    const auto releaseName = qScopeGuard([&bus] { bus.release(); });
-
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
-                     &Zantorin::endProgram);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager &) { window.endProgram(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &Zantorin::endProgram);
-
-    QtWindowRaiser raiser;
-    WindowRequests requests(window, raiser);
-    requests.answerNoticeClicks(notifier);
-    bus.setReceiver([&requests](const AppRequest &request) { requests.handedOver(request); });
-
-    window.show();
-    requests.startWith(commandLine.request);
-    return app.exec();
+    const QString programDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QByteArray module =
+        QFile::encodeName(QDir(programDir).filePath(QStringLiteral(ZANTORIN_WINDOW_MODULE)));
+    void *handle = dlopen(module.constData(), RTLD_NOW | RTLD_LOCAL);
+    void *entry = handle ? dlsym(handle, "zantorinWindow") : nullptr;
+    if (!entry)
+        std::fprintf(stderr, "zantorin: the window cannot be loaded: %s\n", dlerror());
+    return reinterpret_cast<WindowMain>(entry);
 }
 
 } // namespace
@@ -145,13 +71,17 @@ int main(int argc, char *argv[])
     // ends. A line with Qt's own options is known only once the toolkit has read them.
     DBusApplicationBus bus(QDBusConnection::sessionBus());
     if (commandLine.outcome == CommandLine::Outcome::Run) {
-        if (const std::optional<int> status = handOver(bus, commandLine.request))
+        if (const std::optional<int> status =
+                exitStatusOf(startOrHandOver(bus, commandLine.request)))
             return *status;
     }
+    const WindowMain window = loadWindowMain();
+    if (!window)
+        return 1;
     // What the window cannot be made without (memory, a thread) ends this start with a line
     // that says so; the name is let go on the way out.
     try {
-        return runWindow(argc, argv, bus, commandLine);
+        return window(argc, argv, bus, commandLine);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "zantorin: the window could not be opened: %s\n", error.what());
         return 1;

@@ -31,7 +31,7 @@ public:
     Claim claim() override;
     Handover handOver(const AppRequest &request) override;
     void setReceiver(Receiver receiver) override;
-    void release();
+    void release() override;
 
 private:
     void received(const AppRequest &request);

@@ -1,0 +1,84 @@
+#include "app/WindowMain.h"
+
+#include "app/OneWindow.h"
+#include "app/WindowRequests.h"
+#include "app/Zantorin.h"
+#include "kit/AppIcon.h"
+#include "platform/bus/DBusNotifier.h"
+#include "platform/clock/QtSystemClock.h"
+#include "platform/files/IniSettingsStore.h"
+#include "platform/files/PosixFileSystem.h"
+#include "platform/help/QtHelpViewer.h"
+#include "platform/qt/FontConfigPreload.h"
+#include "platform/qt/QtDialogService.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/qt/TerminationSignals.h"
+#include "platform/serial/LazySerialPort.h"
+#include "platform/sound/CanberraBeeper.h"
+#include "platform/windowing/QtWindowRaiser.h"
+#include "services/AppTitle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QSessionManager>
+
+#include <cstdio>
+
+int zantorinWindow(int &argc, char **argv, ApplicationBus &bus, CommandLine commandLine)
+{
+    // The fonts' configuration is read while the toolkit connects to the display.
+    FontConfigPreload fontConfig;
+    QApplication app(argc, argv);
+    if (commandLine.outcome == CommandLine::Outcome::Reread) {
+        const ActivationToken token = commandLine.request.token;
+        commandLine = parseCommandLine(QCoreApplication::arguments(), true);
+        if (commandLine.outcome != CommandLine::Outcome::Run)
+            return printCommandLineAnswer(commandLine);
+        commandLine.request.token = token;
+        if (const std::optional<int> status =
+                exitStatusOf(startOrHandOver(bus, commandLine.request)))
+            return *status;
+    }
+    // No display name: Qt would add it to every window title.
+    QApplication::setApplicationName(QStringLiteral("Zantorin"));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(desktopId());
+    QApplication::setWindowIcon(appIcon());
+
+    QtDialogService dialogs(nullptr);
+    IniSettingsStore settings(IniSettingsStore::defaultBaseDirectory());
+    QtSystemClock clock;
+    CanberraBeeper beeper;
+    QtEventLoop events;
+    LazySerialPort serial(settings);
+    QtHelpViewer help;
+    DBusNotifier notifier;
+    PosixFileSystem files;
+    const Services services{dialogs, settings, clock,    beeper, events,
+                            serial,  help,     notifier, files};
+
+    fontConfig.wait();
+    // The phone list is kept in the folder the program is started in.
+    Zantorin window(services, QDir::currentPath());
+    dialogs.setParentWidget(&window);
+    // At the end the name is let go before the window: a start in between then opens a
+    // window of its own rather than wait on this one.
+    const auto releaseName = qScopeGuard([&bus] { bus.release(); });
+
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
+                     &Zantorin::endProgram);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { window.endProgram(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &Zantorin::endProgram);
+
+    QtWindowRaiser raiser;
+    WindowRequests requests(window, raiser);
+    requests.answerNoticeClicks(notifier);
+    bus.setReceiver([&requests](const AppRequest &request) { requests.handedOver(request); });
+
+    window.show();
+    requests.startWith(commandLine.request);
+    return app.exec();
+}
