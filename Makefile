@@ -28,10 +28,10 @@ define build_tree
 	cmake --build $(BUILD) -j $(JOBS) $(2)
 endef
 
-# Running needs the program and its serial port module, not the tests beside them.
+# Running needs the program, not the tests beside it.
 build:
 	scripts/deps.sh run
-	$(call build_tree,,--target zantorin zantorin_serialport)
+	$(call build_tree,,--target zantorin)
 
 run: build
 	./$(BUILD)/bin/zantorin

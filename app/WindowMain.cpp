@@ -13,7 +13,7 @@
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
-#include "platform/serial/LazySerialPort.h"
+#include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/windowing/QtWindowRaiser.h"
 #include "services/AppTitle.h"
@@ -51,8 +51,8 @@ int zantorinWindow(int &argc, char **argv, ApplicationBus &bus, CommandLine comm
     QtSystemClock clock;
     CanberraBeeper beeper;
     QtEventLoop events;
-    LazySerialPort serial(settings);
-    QtHelpViewer help;
+    QtSerialPort serial(settings);
+    QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
     const Services services{dialogs, settings, clock,    beeper, events,

@@ -9,8 +9,6 @@
 #   scripts/deps.sh screenshot  the run set, plus the X server, a dark theme and the tools
 #                               for screenshots
 #   scripts/deps.sh package     the run set, plus what CPack needs for the .deb and lintian
-#   scripts/deps.sh profile     the run set, plus the X server and valgrind that
-#                               scripts/startup-order.sh runs the program with
 set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
@@ -32,7 +30,6 @@ fuzz_packages=(clang libclang-rt-dev)
 # The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.
 screenshot_packages=(xvfb imagemagick xdotool qt6-gtk-platformtheme)
 package_packages=(dpkg-dev file lintian)
-profile_packages=(xvfb dbus-daemon valgrind)
 
 case "${1:-run}" in
     run | build) wanted=("${run_packages[@]}") ;;
@@ -40,8 +37,7 @@ case "${1:-run}" in
     fuzz) wanted=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
     package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
-    profile) wanted=("${run_packages[@]}" "${profile_packages[@]}") ;;
-    *) echo "usage: $0 run|test|fuzz|screenshot|package|profile" >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|fuzz|screenshot|package" >&2; exit 2 ;;
 esac
 
 installed() {

@@ -145,7 +145,7 @@ void tst_HelpViewer::contentsLinksReachTheirSections()
 void tst_HelpViewer::missingFileIsReportedInTheWindow()
 {
     QTemporaryDir empty;
-    QtHelpViewer viewer({empty.path()});
+    QtHelpViewer viewer(QIcon(), {empty.path()});
     viewer.showHelpFile(QStringLiteral("Zantorin.hlp"));
 
     QTextBrowser *window = viewer.window();

@@ -2,8 +2,7 @@
  * The install tree: `cmake --install` of this build into a temporary prefix
  * holds the program, its help file, the desktop entry, the icons, the
  * AppStream metainfo, the session bus's service file and the manual page in
- * their standard places, and the serial port module where the installed
- * program looks for it; the desktop entry, the metainfo and the service file
+ * their standard places; the desktop entry, the metainfo and the service file
  * name each other and the installed files, and the entry, the metainfo and the
  * manual page pass their checkers. The PNG icons are the window icon's own
  * pictures. The package's copyright and changelog are there too, the changelog
@@ -13,7 +12,6 @@
 #include "InstallTree.h"
 
 #include "kit/AppIcon.h"
-#include "platform/serial/LazySerialPort.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +78,6 @@ private slots:
     void installedFiles_data();
     void installedFiles();
     void helpFile();
-    void serialPortModuleIsWhereTheProgramLooks();
     void pngIconsAreTheWindowIcon_data();
     void pngIconsAreTheWindowIcon();
     void entriesNameTheInstalledFiles();
@@ -143,15 +140,6 @@ void tst_Install::helpFile()
     QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), original.readAll());
-}
-
-void tst_Install::serialPortModuleIsWhereTheProgramLooks()
-{
-    const QStringList paths = LazySerialPort::modulePaths(installed(QStringLiteral("bin")));
-    QVERIFY(!paths.isEmpty());
-    const QFileInfo module(paths.first());
-    QVERIFY2(module.isFile(), qPrintable(module.filePath()));
-    QVERIFY(module.size() > 0);
 }
 
 void tst_Install::pngIconsAreTheWindowIcon_data()

@@ -126,7 +126,7 @@ void tst_ProgramStart::shownWhateverTheSettingsFile()
     QCOMPARE(program.state(), QProcess::Running);
 }
 
-// What only a beep, a dial or a Wayland title needs is loaded when it is first needed.
+// What only a beep or a Wayland title needs is loaded when it is first needed.
 void tst_ProgramStart::loadsNothingBeforeItsFirstUse()
 {
     QTemporaryDir home;
@@ -144,8 +144,7 @@ void tst_ProgramStart::loadsNothingBeforeItsFirstUse()
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(mapped.contains("libQt6Widgets"));
-    for (const char *later : {"libcanberra", "libvorbis", "libQt6SerialPort", "libudev",
-                              "zantorin-serialport", "libwayland-client"})
+    for (const char *later : {"libcanberra", "libvorbis", "libwayland-client"})
         QVERIFY2(!mapped.contains(later), later);
 }
 

@@ -7,19 +7,8 @@
  * Application "Zantorin" lives in <base>/Zantorin/Zantorin.ini. Application,
  * section and key names match without regard to case, as the callers expect
  * ("StartUp" and "Startup" are one section); that is why QSettings, which is
- * case-sensitive on Linux, is not used. The file is UTF-8:
- *
- *     ; comments and lines that mean nothing here are kept as they are
- *     [Startup]
- *     LastAlarm="   Alarm not set"
- *     Lastnum="555 \"home\" \\ 12"
- *
- * Values are written in double quotes so that blanks at either end survive.
- * Inside the quotes a backslash starts an escape: \\ \" \n \r \t, \xHH
- * (exactly two hex digits) for any other control character (U+0000 to U+001F
- * and U+007F), and \uHHHH for a UTF-16 surrogate without its partner, which
- * UTF-8 cannot hold. Any other backslash is read as itself. Hand-edited values
- * without quotes are read as the rest of the line with blanks trimmed.
+ * case-sensitive on Linux, is not used. The text of the file, its format and
+ * its escapes are IniText's (services/); this class reads and writes the file.
  *
  * Every read reads the file afresh, since another run may have written it;
  * readMany() reads several keys from one reading. Only a regular file of at
@@ -30,9 +19,9 @@
  * when its holder ends) while it reads, changes and saves, so that two runs
  * saving at once lose nothing. It changes only the lines of the keys it
  * writes, or adds lines for new keys; every other byte of the file stays as
- * it was, whatever its encoding or line ends. writeMany() changes several keys
- * in one save. The file is saved through DurableFile, and temporary files
- * that a killed save left behind are removed.
+ * it was. writeMany() changes several keys in one save. The file is saved
+ * through DurableFile, and temporary files that a killed save left behind
+ * are removed.
  */
 #pragma once
 

@@ -1,6 +1,5 @@
 #include "platform/help/QtHelpViewer.h"
 
-#include "kit/AppIcon.h"
 #include "platform/help/HelpBrowser.h"
 
 #include <QApplication>
@@ -58,8 +57,9 @@ void anchorHeadings(QTextDocument *document)
 
 } // namespace
 
-QtHelpViewer::QtHelpViewer(const QStringList &searchDirectories)
-    : m_searchDirectories(searchDirectories)
+QtHelpViewer::QtHelpViewer(const QIcon &windowIcon, const QStringList &searchDirectories)
+    : m_windowIcon(windowIcon)
+    , m_searchDirectories(searchDirectories)
 {}
 
 QtHelpViewer::~QtHelpViewer()
@@ -107,7 +107,7 @@ QTextBrowser *QtHelpViewer::ensureWindow()
     QTextBrowser *window = m_window;
     window->setObjectName(QStringLiteral("helpViewer"));
     window->setWindowTitle(QStringLiteral("Zantorin Help"));
-    window->setWindowIcon(appIcon());
+    window->setWindowIcon(m_windowIcon);
     window->resize(640, 560);
     // Links within the file move to their section; links that leave it go to the
     // desktop, and the text never wanders off to another document.

@@ -18,6 +18,7 @@
 
 #include "services/HelpViewer.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QStringList>
 
@@ -28,7 +29,9 @@ QT_END_NAMESPACE
 class QtHelpViewer : public HelpViewer
 {
 public:
-    explicit QtHelpViewer(const QStringList &searchDirectories = defaultSearchDirectories());
+    // The window shows windowIcon, the program's icon, which the caller hands in.
+    explicit QtHelpViewer(const QIcon &windowIcon = QIcon(),
+                          const QStringList &searchDirectories = defaultSearchDirectories());
     ~QtHelpViewer() override;
 
     static QStringList defaultSearchDirectories();
@@ -43,6 +46,7 @@ private:
     QTextBrowser *ensureWindow();
     void load(const QString &fileName);
 
+    const QIcon m_windowIcon;
     const QStringList m_searchDirectories;
     QPointer<QTextBrowser> m_window;
 };

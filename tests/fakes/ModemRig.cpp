@@ -6,7 +6,7 @@
 
 ModemRig::ModemRig(const QString &device, Boxes boxes)
     : settings(configDir.path())
-    , serial(settings, {QStringLiteral(ZANTORIN_SERIAL_MODULE)})
+    , serial(settings)
     , services{boxes == Boxes::OnScreen ? static_cast<DialogService &>(screenDialogs) : dialogs,
                settings,
                clock,

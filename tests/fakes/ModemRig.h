@@ -19,7 +19,7 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
-#include "platform/serial/LazySerialPort.h"
+#include "platform/serial/QtSerialPort.h"
 
 #include <QTemporaryDir>
 
@@ -56,7 +56,7 @@ public:
     FakeFileSystem files;
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
-    LazySerialPort serial;
+    QtSerialPort serial;
     Services services;
     std::unique_ptr<Zantorin> window;
 };

@@ -1,30 +1,23 @@
 /*
- * The settings store on arbitrary file contents. An input is one byte that
- * picks the key to write, one byte with the length of the value in UTF-16
- * units, the value (two bytes a unit, little-endian, so that unpaired
+ * The text model of the settings file on arbitrary bytes. An input is one
+ * byte that picks the key to write, one byte with the length of the value in
+ * UTF-16 units, the value (two bytes a unit, little-endian, so that unpaired
  * surrogates and NULs come up), and then the bytes of the settings file.
  *
- * Each input is put in place as the file; then one value is written, and:
- * - the write succeeds and the value reads back identical;
+ * Each input is parsed as the file's text; then one value is set, and:
+ * - the parsed text renders back to the very bytes it was parsed from;
+ * - the value reads back identical, also once rendered and parsed again;
  * - every other key reads as it did before;
- * - the bytes the write changed lie within one line of the old file (or it
+ * - the bytes the change made lie within one line of the old text (or it
  *   only added lines), so every other line is kept byte for byte.
  */
-#include "platform/files/IniSettingsStore.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "services/IniText.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
-
-const QString app = QStringLiteral("Zantorin");
 
 struct Probe
 {
@@ -42,8 +35,7 @@ const Probe probes[] = {
     {QStringLiteral("Startup"), QStringLiteral("Key")},
 };
 constexpr int probeCount = int(sizeof probes / sizeof probes[0]);
-
-std::unique_ptr<QTemporaryDir> directory;
+const QString missing = QStringLiteral("\x01missing");
 
 [[noreturn]] void fail(const char *what)
 {
@@ -51,12 +43,12 @@ std::unique_ptr<QTemporaryDir> directory;
     std::abort();
 }
 
-QList<SettingsKey> probeKeys()
+QStringList probeValues(const IniText &text)
 {
-    QList<SettingsKey> keys;
+    QStringList values;
     for (const Probe &p : probes)
-        keys.append({p.section, p.key, QStringLiteral("\x01missing")});
-    return keys;
+        values.append(text.value(p.section, p.key, missing));
+    return values;
 }
 
 // Whether the old bytes from begin to end lie within one line.
@@ -73,23 +65,11 @@ bool withinOneLine(const QByteArray &old, qsizetype begin, qsizetype end)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    // Memory-backed when possible: every write flushes to disk.
-    const QString shm = QStringLiteral("/dev/shm");
-    const QString base = QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-    directory = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zantorin-fuzz-XXXXXX"));
-    if (!directory->isValid() || !QDir(directory->path()).mkpath(app))
-        fail("no temporary directory");
-    std::atexit([] { directory.reset(); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
-    const Probe &target = probes[data[0] % probeCount];
+    const int target = data[0] % probeCount;
     const size_t units = data[1];
     size_t at = 2;
     QString value;
@@ -97,23 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         value.append(QChar(char16_t(data[at] | (data[at + 1] << 8))));
     const QByteArray before(reinterpret_cast<const char *>(data + at), qsizetype(size - at));
 
-    const QString path = directory->filePath(QStringLiteral("Zantorin/Zantorin.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(before) != before.size())
-            fail("cannot put the input in place");
-    }
+    IniText text(before);
+    if (text.render() != before)
+        fail("the parsed text does not render back to its bytes");
+    const QStringList readBefore = probeValues(text);
+    if (!text.setValue(probes[target].section, probes[target].key, value))
+        fail("a storable name was refused");
+    const QByteArray after = text.render();
 
-    IniSettingsStore store(directory->path());
-    const QStringList readBefore = store.readMany(app, probeKeys());
-    if (!store.write(app, target.section, target.key, value))
-        fail("write reported failure on a small regular file");
-
-    const IniSettingsStore fresh(directory->path());
-    const QStringList readAfter = fresh.readMany(app, probeKeys());
+    const QStringList changed = probeValues(text);
+    const QStringList readAfter = probeValues(IniText(after));
+    if (changed != readAfter)
+        fail("the rendered text parses to other values");
     for (int i = 0; i < probeCount; ++i) {
-        if (&probes[i] == &target) {
+        if (i == target) {
             if (readAfter.at(i) != value)
                 fail("the written value does not read back");
         } else if (readAfter.at(i) != readBefore.at(i)) {
@@ -121,10 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail("the file is gone");
-    const QByteArray after = file.readAll();
     qsizetype prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
