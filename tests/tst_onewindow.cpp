@@ -396,6 +396,9 @@ void tst_OneWindow::laterStartHandsOver_data()
         << QStringList{"tel:%2B1%20201%20555%200123"} << "001 201 555 0123" << TelRefusal::None;
     QTest::newRow("visual separators")
         << QStringList{"tel:(201) 555.0123"} << "(201) 555-0123" << TelRefusal::None;
+    QTest::newRow("Qt's own options: read again, then handed over")
+        << QStringList{"-platform", "offscreen", "tel:+1-201-555-0123"} << "001-201-555-0123"
+        << TelRefusal::None;
     QTest::newRow("refused: tel: alone") << QStringList{"tel:"} << before << TelRefusal::NoNumber;
     QTest::newRow("refused: letters")
         << QStringList{"tel:1-800-FLOWERS"} << before << TelRefusal::NotDialable;
