@@ -5,6 +5,7 @@
 #             ZANTORIN_STARTUP_RUNS=5 ZANTORIN_STARTUP_ROUNDS=1: a short start-up sample)
 # make fuzz   the libFuzzer targets, built with clang, FUZZ_SECONDS (60) each
 # make format apply .clang-format to the sources
+# make format-check  fail, naming each line, where a source is not laid out as make format would
 # make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD), checked by lintian
 # make screenshot  the README's pictures: the main window in a light and a dark theme, the phone list
 #
@@ -17,9 +18,11 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
+# The release the sources are laid out with: another one lays some lines out otherwise.
+CLANG_FORMAT ?= clang-format-14
 DEV_FLAGS = -DZANTORIN_WERROR=ON -DBUILD_TESTING=ON
 
-.PHONY: run test sanitize bench fuzz build format screenshot package deb
+.PHONY: run test sanitize bench fuzz build format format-check screenshot package deb
 
 # Configures and builds $(BUILD), with any further CMake flags given (and, second, the
 # targets to build when not all); each target first installs the packages its job needs.
@@ -75,4 +78,9 @@ package:
 deb: package
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	scripts/deps.sh format
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+format-check:
+	scripts/deps.sh format
+	$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h')

@@ -34,11 +34,8 @@ void BM_ClockTick(benchmark::State &state)
 
 BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    return runBenchmarks(argc, argv);
-}
+BENCH_MAIN(
+        .app = BenchApp::Widgets, .setUp = [] {
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            return 0;
+        })

@@ -145,8 +145,4 @@ BENCHMARK(BM_SettingsSaveAfterHolderKilled)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsSave)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+BENCH_MAIN()

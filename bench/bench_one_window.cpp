@@ -109,14 +109,23 @@ BENCHMARK(BM_FirstStartConnectsAndClaims)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClaimOnOpenConnection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LaterStartHandsOver)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    PrivateBus privateBus;
-    if (!privateBus.isRunning()) {
-        std::fprintf(stderr, "no private bus: %s\n", qPrintable(privateBus.error()));
-        return 1;
-    }
-    bus = &privateBus;
-    return runBenchmarks(argc, argv);
+namespace {
+std::unique_ptr<PrivateBus> privateBus;
 }
+
+BENCH_MAIN(
+        .setUp =
+            [] {
+                privateBus = std::make_unique<PrivateBus>();
+                if (!privateBus->isRunning()) {
+                    std::fprintf(stderr, "no private bus: %s\n", qPrintable(privateBus->error()));
+                    return 1;
+                }
+                bus = privateBus.get();
+                return 0;
+            },
+        .finish =
+            [](int status) {
+                privateBus.reset();
+                return status;
+            })

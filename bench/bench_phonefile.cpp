@@ -5,6 +5,7 @@
  * how much longer it takes on the large list than on the small one; a load and a delete read or
  * write every record, an append writes one.
  */
+#include "BenchMain.h"
 #include "PhoneLists.h"
 
 #include "dialer/PhoneFile.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include <cstdio>
 #include <map>
@@ -124,14 +126,9 @@ BENCHMARK(BM_Load)->Arg(3276)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Append)->Arg(3276)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Delete)->Arg(3276)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    GrowthReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                    : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCH_MAIN(
+        .app = BenchApp::None, .reporter = [] {
+            return std::unique_ptr<benchmark::BenchmarkReporter>(std::make_unique<GrowthReporter>(
+                ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                        : benchmark::ConsoleReporter::OO_Tabular));
+        })

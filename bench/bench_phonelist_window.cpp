@@ -293,16 +293,21 @@ int runAgainWithBridge(const QStringList &arguments)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    const bool bridgeRun = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Before the benchmark library takes its own arguments out.
-    const QStringList arguments = QCoreApplication::arguments();
-    const int status = runBenchmarks(argc, argv);
-    if (status != 0 || bridgeRun)
-        return status;
-    return runAgainWithBridge(arguments);
-}
+namespace {
+// Taken before the benchmark library takes its own arguments out.
+QStringList programArguments;
+} // namespace
+
+BENCH_MAIN(
+        .app = BenchApp::Widgets,
+        .setUp =
+            [] {
+                programArguments = QCoreApplication::arguments();
+                return 0;
+            },
+        .finish =
+            [](int status) {
+                if (status != 0 || qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+                    return status;
+                return runAgainWithBridge(programArguments);
+            })

@@ -20,6 +20,7 @@
  * Each round reports the medians and the ratios, with the load average at its
  * start: the ratios are what count, not the times.
  */
+#include "BenchMain.h"
 #include "FakeWindowRaiser.h"
 #include "PrivateBus.h"
 #include "PrivateXServer.h"
@@ -516,39 +517,41 @@ void printTables(int runs)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // The hand-over's running window is this program's own, on no display; the starts
-    // themselves get the private X server.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+namespace {
+std::unique_ptr<Runner> local;
+} // namespace
 
-    Runner local;
-    std::string why;
-    const bool ready = local.prepare(&why);
-    runner = &local;
-    const int runs = knob("ZANTORIN_STARTUP_RUNS", 21);
-    const auto registered = [&](const char *name, void (*bench)(benchmark::State &)) {
-        benchmark::RegisterBenchmark(name,
-                                     [ready, why, bench](benchmark::State &state) {
-                                         if (!ready) {
-                                             state.SkipWithError(why.c_str());
-                                             return;
-                                         }
-                                         bench(state);
-                                     })
-            ->Iterations(1)
-            ->Repetitions(knob("ZANTORIN_STARTUP_ROUNDS", 3))
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    };
-    registered("BM_StartupAgainstFloor", BM_StartupAgainstFloor);
-    registered("BM_HandOverAgainstStart", BM_HandOverAgainstStart);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTables(runs);
-    return 0;
-}
+// The hand-over's running window is this program's own, on the offscreen platform; the starts
+// themselves get the private X server.
+BENCH_MAIN(
+        .app = BenchApp::Widgets,
+        .setUp =
+            [] {
+                local = std::make_unique<Runner>();
+                std::string why;
+                const bool ready = local->prepare(&why);
+                runner = local.get();
+                const auto registered = [&](const char *name, void (*bench)(benchmark::State &)) {
+                    benchmark::RegisterBenchmark(name,
+                                                 [ready, why, bench](benchmark::State &state) {
+                                                     if (!ready) {
+                                                         state.SkipWithError(why.c_str());
+                                                         return;
+                                                     }
+                                                     bench(state);
+                                                 })
+                        ->Iterations(1)
+                        ->Repetitions(knob("ZANTORIN_STARTUP_ROUNDS", 3))
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond);
+                };
+                registered("BM_StartupAgainstFloor", BM_StartupAgainstFloor);
+                registered("BM_HandOverAgainstStart", BM_HandOverAgainstStart);
+                return 0;
+            },
+        .finish =
+            [](int) {
+                printTables(knob("ZANTORIN_STARTUP_RUNS", 21));
+                local.reset();
+                return 0;
+            })

@@ -57,9 +57,7 @@ void BM_TickLagAfterSecondBoundary(benchmark::State &state)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
+BENCH_MAIN(.setUp = [] {
     int ticks = 120;
     if (qEnvironmentVariableIsSet("ZANTORIN_TICKS")) {
         bool ok = false;
@@ -73,5 +71,5 @@ int main(int argc, char **argv)
         ->Arg(ticks)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
-    return runBenchmarks(argc, argv);
-}
+    return 0;
+})

@@ -9,6 +9,7 @@
 #   scripts/deps.sh screenshot  the run set, plus the X server, a dark theme and the tools
 #                               for screenshots
 #   scripts/deps.sh package     the run set, plus what CPack needs for the .deb and lintian
+#   scripts/deps.sh format      the formatter alone, for make format and make format-check
 set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
@@ -30,6 +31,8 @@ fuzz_packages=(clang libclang-rt-dev)
 # The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.
 screenshot_packages=(xvfb imagemagick xdotool qt6-gtk-platformtheme)
 package_packages=(dpkg-dev file lintian)
+# The release of clang-format the sources are laid out with.
+format_packages=(clang-format-14)
 
 case "${1:-run}" in
     run | build) wanted=("${run_packages[@]}") ;;
@@ -37,7 +40,8 @@ case "${1:-run}" in
     fuzz) wanted=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
     screenshot) wanted=("${run_packages[@]}" "${screenshot_packages[@]}") ;;
     package) wanted=("${run_packages[@]}" "${package_packages[@]}") ;;
-    *) echo "usage: $0 run|test|fuzz|screenshot|package" >&2; exit 2 ;;
+    format) wanted=("${format_packages[@]}") ;;
+    *) echo "usage: $0 run|test|fuzz|screenshot|package|format" >&2; exit 2 ;;
 esac
 
 installed() {

@@ -1,5 +1,6 @@
 #include "services/IniText.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace {
@@ -29,40 +30,38 @@ constexpr CodeEscape codeEscapes[] = {
     {u'u', 4, 0xd800, 0xdfff},
 };
 
-const NamedEscape *namedEscapeFor(char16_t character)
+// The first entry of the table that matches, or null.
+template <typename Entry, std::size_t size, typename Match>
+const Entry *findIn(const Entry (&table)[size], Match matches)
 {
-    for (const NamedEscape &escape : namedEscapes) {
-        if (escape.character == character)
-            return &escape;
+    for (const Entry &entry : table) {
+        if (matches(entry))
+            return &entry;
     }
     return nullptr;
+}
+
+const NamedEscape *namedEscapeFor(char16_t character)
+{
+    return findIn(namedEscapes,
+                  [character](const NamedEscape &e) { return e.character == character; });
 }
 
 const NamedEscape *namedEscapeOf(char16_t letter)
 {
-    for (const NamedEscape &escape : namedEscapes) {
-        if (escape.letter == letter)
-            return &escape;
-    }
-    return nullptr;
+    return findIn(namedEscapes, [letter](const NamedEscape &e) { return e.letter == letter; });
 }
 
 const CodeEscape *codeEscapeFor(char16_t character)
 {
-    for (const CodeEscape &escape : codeEscapes) {
-        if (character >= escape.lowest && character <= escape.highest)
-            return &escape;
-    }
-    return nullptr;
+    return findIn(codeEscapes, [character](const CodeEscape &e) {
+        return character >= e.lowest && character <= e.highest;
+    });
 }
 
 const CodeEscape *codeEscapeOf(char16_t letter)
 {
-    for (const CodeEscape &escape : codeEscapes) {
-        if (escape.letter == letter)
-            return &escape;
-    }
-    return nullptr;
+    return findIn(codeEscapes, [letter](const CodeEscape &e) { return e.letter == letter; });
 }
 
 bool isControl(char16_t u)

@@ -1,7 +1,7 @@
 #include "AccessibleNames.h"
-#include "LeftoverWindows.h"
 #include "ProgramWindows.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/Band.h"
 #include "kit/ClickLabel.h"
@@ -64,14 +64,11 @@ QAccessibleInterface *childWithRole(QAccessibleInterface *parent, QAccessible::R
 
 } // namespace
 
-class tst_Accessibility : public QObject
+class tst_Accessibility : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void everyControlHasAName();
     void controlNames_data();
     void controlNames();
@@ -208,7 +205,7 @@ void tst_Accessibility::bandsAreNamedGroups()
     QAccessibleInterface *control =
         QAccessible::queryAccessibleInterface(rig.window->findChild<QWidget *>(member));
     QCOMPARE(control->parent(), group);
-    QVERIFY(group->indexOfChild(control) >= 0);
+    QCOMPARE_GE(group->indexOfChild(control), 0);
 }
 
 void tst_Accessibility::controlsAreDescribedByTheirBand_data()

@@ -1,4 +1,5 @@
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "timing/AlarmClock.h"
@@ -13,14 +14,11 @@ const QString invalidTime = QStringLiteral("Invalid time setting, try again!");
 
 } // namespace
 
-class tst_Alarm : public QObject
+class tst_Alarm : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void setTakesEntry_data();
     void setTakesEntry();
     void setAsksWithCurrentAlarm();

@@ -1,16 +1,14 @@
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include <QAction>
 #include <QtTest>
 
-class tst_CaptionOptions : public QObject
+class tst_CaptionOptions : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void choosingAnItem_data();
     void choosingAnItem();
     void storedOptionOutsideRangeMarksNothing_data();

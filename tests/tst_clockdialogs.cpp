@@ -6,8 +6,8 @@
  */
 #include "FakeClock.h"
 #include "FakeDialogs.h"
-#include "LeftoverWindows.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
@@ -78,14 +78,11 @@ const char *kindName(Kind kind)
 
 Q_DECLARE_METATYPE(Kind)
 
-class tst_ClockDialogs : public QObject
+class tst_ClockDialogs : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void layout_data();
     void layout();
     void opensWithPresentValue_data();
@@ -177,7 +174,7 @@ void tst_ClockDialogs::opensWithPresentValue()
     const Opened opened = open(kind, dialogs, clock);
     QCOMPARE(opened.label(), label);
     QCOMPARE(opened.text1()->text(), entry);
-    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(dialogs.texts(), QStringList());
 }
 
 void tst_ClockDialogs::entries_data()
@@ -231,9 +228,7 @@ void tst_ClockDialogs::entries()
     QFETCH(QString, entry);
     QFETCH(QDateTime, set);
 
-    QLocale::setDefault(locale);
-    const auto restore =
-        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const auto restore = TestSuite::inLocale(locale);
     FakeDialogs dialogs;
     FakeClock clock(now);
     const Opened opened = open(kind, dialogs, clock);
@@ -362,7 +357,7 @@ void tst_ClockDialogs::refusalKeepsDialogOpen()
     clock.refuse = false;
     opened.pressOk();
     QCOMPARE(clock.setCalls, 2);
-    QVERIFY(clock.now() != start);
+    QCOMPARE_NE(clock.now(), start);
     QVERIFY(!opened.dialog->isVisible());
 }
 
@@ -507,7 +502,7 @@ void tst_ClockDialogs::menuOpensFreshModalDialog()
     QVERIFY(rig.window->findChildren<QDialog *>().isEmpty());
 
     QCOMPARE(seen, (QStringList{first, second}));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.clock.setCalls, 0);
 }
 

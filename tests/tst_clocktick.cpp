@@ -1,4 +1,5 @@
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "timing/CaptionText.h"
@@ -8,14 +9,11 @@
 #include <QWindow>
 #include <QtTest>
 
-class tst_ClockTick : public QObject
+class tst_ClockTick : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void captionForOption_data();
     void captionForOption();
     void countdownForms_data();

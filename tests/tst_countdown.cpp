@@ -1,4 +1,5 @@
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "timing/CountdownTimer.h"
 
@@ -14,14 +15,11 @@ const QString invalid =
 
 } // namespace
 
-class tst_Countdown : public QObject
+class tst_Countdown : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void runsDownThenBeepsUntilSilenced_data();
     void runsDownThenBeepsUntilSilenced();
     void zeroSettingBeepsOnFirstTick();

@@ -7,9 +7,9 @@
  * says, and, for the labels on fixed colours, as the pixels say. The light
  * theme keeps the colours the forms were drawn in.
  */
-#include "LeftoverWindows.h"
 #include "ProgramWindows.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ColourContrast.h"
 #include "kit/FixedColours.h"
@@ -130,7 +130,7 @@ Pair paintedPair(QLabel *label)
 
 } // namespace
 
-class tst_DarkTheme : public QObject
+class tst_DarkTheme : public TestSuite
 {
     Q_OBJECT
 
@@ -153,7 +153,7 @@ private:
 
 void tst_DarkTheme::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSuite::initTestCase();
     m_light = QApplication::palette();
     QApplication::setPalette(darkPalette());
     QVERIFY(FixedColours::isDarkTheme(QApplication::palette()));
@@ -167,7 +167,7 @@ void tst_DarkTheme::cleanupTestCase()
 void tst_DarkTheme::cleanup()
 {
     QApplication::setPalette(darkPalette());
-    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
+    TestSuite::cleanup();
 }
 
 void tst_DarkTheme::everyControlReads_data()

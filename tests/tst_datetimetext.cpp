@@ -4,6 +4,8 @@
  * which texts are accepted, how they are formatted and which are refused.
  * The locale is fixed to English (United States).
  */
+#include "TestSuite.h"
+
 #include "services/DateTimeText.h"
 
 #include <QLocale>
@@ -12,7 +14,7 @@
 
 #include <ctime>
 
-class tst_DateTimeText : public QObject
+class tst_DateTimeText : public TestSuite
 {
     Q_OBJECT
 
@@ -50,7 +52,7 @@ private:
 
 void tst_DateTimeText::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSuite::initTestCase();
 }
 
 void tst_DateTimeText::mediumTimeFromTime_data()
@@ -301,9 +303,7 @@ void tst_DateTimeText::dateText()
 void tst_DateTimeText::dottedDateLocale()
 {
     // A German system writes dd.MM.yy; the US form is then no date.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const auto restore =
-        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const auto restore = TestSuite::inLocale(QLocale(QLocale::German, QLocale::Germany));
 
     QCOMPARE(Conversions::textToDateTime(QStringLiteral("22.12.26 19:30"), present)->date(),
              QDate(2026, 12, 22));
@@ -314,9 +314,7 @@ void tst_DateTimeText::dottedDateLocale()
 void tst_DateTimeText::pointTimeSeparatorLocale()
 {
     // Finnish writes 7.30 for a time and 22.12.2026 for a date: three fields read as a date.
-    QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
-    const auto restore =
-        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const auto restore = TestSuite::inLocale(QLocale(QLocale::Finnish, QLocale::Finland));
 
     QCOMPARE(Conversions::textToTimeOfDay(QStringLiteral("7.30"), present), QTime(7, 30));
     QCOMPARE(Conversions::textToTimeOfDay(QStringLiteral("19:30"), present), QTime(19, 30));
@@ -371,9 +369,7 @@ void tst_DateTimeText::localeTextsReadBack()
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
 
-    QLocale::setDefault(locale);
-    const auto restore =
-        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const auto restore = TestSuite::inLocale(locale);
 
     const std::optional<QDateTime> result = Conversions::textToDateTime(text, present);
     QVERIFY(result.has_value());
@@ -387,8 +383,7 @@ void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
     // language and whatever year the clock shows: the alarm compares against the Medium time
     // text, and the dialog offers the present date's text for editing. The present moves
     // through two centuries, a moment in each year, on days and times that vary with it.
-    const auto restore =
-        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const auto restore = qScopeGuard([] { QLocale::setDefault(TestSuite::testLocale()); });
     QList<QDateTime> moments;
     for (int year = 1950; year <= 2150; ++year) {
         const QDate day(year, 1 + year % 12, 1 + year * 7 % 28);
@@ -405,7 +400,7 @@ void tst_DateTimeText::everyLocaleReadsBackWhatItWrites()
     QStringList failures;
     const QList<QLocale> locales =
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-    QVERIFY(locales.size() > 100);
+    QCOMPARE_GT(locales.size(), 100);
     for (const QLocale &locale : locales) {
         QLocale::setDefault(locale);
         for (const QDateTime &moment : std::as_const(moments)) {

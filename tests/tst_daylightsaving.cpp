@@ -8,6 +8,7 @@
  */
 #include "NewYorkTime.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "services/ClockRequest.h"
 #include "services/DateTimeText.h"
@@ -21,14 +22,11 @@
 #include <QTimeZone>
 #include <QtTest>
 
-class tst_DaylightSaving : public QObject
+class tst_DaylightSaving : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void spansFollowTheAbsoluteClock_data();
     void spansFollowTheAbsoluteClock();
 };

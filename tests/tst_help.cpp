@@ -2,8 +2,8 @@
  * The help messages shown from the menus, and F1 opening the help file from
  * every kind of window the program has.
  */
-#include "LeftoverWindows.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "help/HelpMessages.h"
 
@@ -17,12 +17,11 @@
 
 Q_DECLARE_METATYPE(std::function<void(TestRig &)>)
 
-class tst_Help : public QObject
+class tst_Help : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void messages_data();
     void messages();
     void phoneListHelpLeavesEverythingAlone();

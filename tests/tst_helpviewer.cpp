@@ -4,7 +4,7 @@
  * window, one window however often it is asked for, and a viewer that stays
  * usable when a modal dialog opened it.
  */
-#include "LeftoverWindows.h"
+#include "TestSuite.h"
 
 #include "help/HelpMessages.h"
 #include "platform/help/QtHelpViewer.h"
@@ -70,12 +70,11 @@ void clickAt(QTextBrowser *viewer, int position)
 
 } // namespace
 
-class tst_HelpViewer : public QObject
+class tst_HelpViewer : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void shippedFileOpensAtContents();
     void contentsLinksReachTheirSections();
     void missingFileIsReportedInTheWindow();
@@ -104,8 +103,8 @@ void tst_HelpViewer::shippedFileOpensAtContents()
 
     // The contents list is on the first page, ahead of the first topic.
     const QList<Link> links = internalLinks(window->document());
-    QVERIFY(links.size() >= 10);
-    QVERIFY(links.constFirst().position < firstTopic(window->document()));
+    QCOMPARE_GE(links.size(), 10);
+    QCOMPARE_LT(links.constFirst().position, firstTopic(window->document()));
 }
 
 void tst_HelpViewer::contentsLinksReachTheirSections()
@@ -208,7 +207,7 @@ void tst_HelpViewer::usableFromModalDialog()
         dialog.accept();
     });
     dialog.exec();
-    QVERIFY(scrolled > 0);
+    QCOMPARE_GT(scrolled, 0);
 }
 
 QTEST_MAIN(tst_HelpViewer)

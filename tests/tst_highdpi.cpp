@@ -1,6 +1,7 @@
 // The main window on a 192 dpi screen (scale factor 2) against the same
 // window at 96 dpi, laid out by a copy of this program run at scale 1.
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/Band.h"
 
@@ -75,7 +76,7 @@ QJsonObject layoutReport()
 
 } // namespace
 
-class tst_HighDpi : public QObject
+class tst_HighDpi : public TestSuite
 {
     Q_OBJECT
 
@@ -161,7 +162,7 @@ int main(int argc, char *argv[])
     if (!report)
         qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(TestSuite::testLocale());
     if (report) {
         QTextStream(stdout) << QJsonDocument(layoutReport()).toJson();
         return 0;

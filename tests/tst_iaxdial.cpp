@@ -1,8 +1,12 @@
 // Dialing through the program's own code against a software modem we did not
 // write: two iaxmodem instances paired over IAX2 on 127.0.0.1, no exchange
-// between them. Modem A is the program's COM1; modem B auto-answers, and the
+// between them. Modem A is the program's COM1, reached through a terminal of
+// the test's that keeps what the program sends; modem B auto-answers, and the
 // test listens on B's device to hear it ring and hang up.
+#include "TestSuite.h"
+
 #include "ModemRig.h"
+#include "ScriptedModem.h"
 
 #include "dialer/ModemAnswer.h"
 #include "dialer/ModemDialer.h"
@@ -19,6 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <arpa/inet.h>
@@ -150,6 +155,12 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     QByteArray heard() const { return m_heard; }
+    bool write(const QByteArray &bytes)
+    {
+        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+    // Called with each piece the modem sends, as it arrives.
+    std::function<void(const QByteArray &)> onRead;
     bool hears(const QByteArray &text, int timeoutMs = 5000)
     {
         return QTest::qWaitFor([&] { return m_heard.contains(text); }, timeoutMs);
@@ -158,8 +169,7 @@ public:
     bool command(const QByteArray &line, const QByteArray &answer = QByteArrayLiteral("OK\r\n"))
     {
         m_heard.clear();
-        const QByteArray bytes = line + '\r';
-        if (::write(m_fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        if (!write(line + '\r'))
             return false;
         return hears(answer);
     }
@@ -169,8 +179,11 @@ private:
     {
         char buffer[512];
         ssize_t n;
-        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
             m_heard.append(buffer, n);
+            if (onRead)
+                onRead(QByteArray(buffer, n));
+        }
     }
 
     int m_fd = -1;
@@ -178,9 +191,45 @@ private:
     QByteArray m_heard;
 };
 
+// Modem A as the program meets it, through a terminal of the test's own in between: the
+// bytes pass unchanged both ways, and every byte the program sent is kept, in order.
+class ModemTap
+{
+public:
+    explicit ModemTap(const QString &device)
+        : m_modem(device)
+    {
+        QObject::connect(&m_program, &ScriptedModem::bytesReceived, [this] { passOn(); });
+        m_modem.onRead = [this](const QByteArray &bytes) { m_program.send({bytes}); };
+    }
+
+    bool isReady() const { return m_program.isReady() && m_modem.isOpen(); }
+    // Where the program's COM1 points.
+    QString devicePath() const { return m_program.devicePath(); }
+    QByteArray sent() { return m_program.received(); }
+
+private:
+    void passOn()
+    {
+        // Reading what came makes the terminal report it again.
+        if (m_reading)
+            return;
+        m_reading = true;
+        const QByteArray all = m_program.received();
+        m_reading = false;
+        if (m_modem.write(all.mid(m_passedOn)))
+            m_passedOn = all.size();
+    }
+
+    ScriptedModem m_program;
+    ModemLine m_modem;
+    qsizetype m_passedOn = 0;
+    bool m_reading = false;
+};
+
 } // namespace
 
-class tst_IaxDial : public QObject
+class tst_IaxDial : public TestSuite
 {
     Q_OBJECT
 
@@ -205,7 +254,7 @@ private:
 
 void tst_IaxDial::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSuite::initTestCase();
     if (iaxmodemProgram().isEmpty())
         QSKIP("iaxmodem is not installed (Debian package iaxmodem; scripts/deps.sh installs it)");
     // It checks its own user at start and refuses anyone else, so no pair can run.
@@ -256,16 +305,19 @@ void tst_IaxDial::answeredDialHangsUpTheCall()
         QVERIFY(lineA.command("AT+FCLASS=1"));
     }
     m_lineB->command("AT"); // start listening afresh
-    ModemRig rig(m_a->device());
+    ModemTap tap(m_a->device());
+    QVERIFY(tap.isReady());
+    ModemRig rig(tap.devicePath());
     bool rangWhileMessageOpen = false;
     // The user reads the message while B rings, then clicks OK.
     rig.dialogs.whileShowing = [&] { rangWhileMessageOpen = m_lineB->hears("RING"); };
 
     QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
+    QCOMPARE(tap.sent(), QByteArray("ATDT555-1234;\rATH\r"));
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText}); // A answered OK
     QVERIFY(rangWhileMessageOpen);
     QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
-    QVERIFY(m_lineB->heard().indexOf("RING") < m_lineB->heard().indexOf("NO CARRIER"));
+    QCOMPARE_LT(m_lineB->heard().indexOf("RING"), m_lineB->heard().indexOf("NO CARRIER"));
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
 }
 
@@ -282,7 +334,9 @@ void tst_IaxDial::cancelWhileRingingHangsUp()
         QCOMPARE(lineA.heard(), QByteArrayLiteral("0\r"));
     }
     m_lineB->command("AT");
-    ModemRig rig(m_a->device());
+    ModemTap tap(m_a->device());
+    QVERIFY(tap.isReady());
+    ModemRig rig(tap.devicePath());
     // B prints RING the moment the call reaches it, but A learns of B's answer
     // a little later. A hang-up that A executes in between leaves the call up
     // on both sides, and B never hears it end. So the user clicks Cancel once
@@ -303,9 +357,10 @@ void tst_IaxDial::cancelWhileRingingHangsUp()
 
     QVERIFY(rig.dial(QStringLiteral("555-1234"), 15000));
     QVERIFY(cancelled);
+    QCOMPARE(tap.sent(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
     QVERIFY2(m_lineB->hears("NO CARRIER"), m_lineB->heard().constData());
-    QVERIFY(m_lineB->heard().indexOf("RING") < m_lineB->heard().indexOf("NO CARRIER"));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE_LT(m_lineB->heard().indexOf("RING"), m_lineB->heard().indexOf("NO CARRIER"));
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QVERIFY(!rig.serial.isOpen());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
 }
@@ -319,9 +374,12 @@ void tst_IaxDial::refusedNumberIsReported()
         QVERIFY(lineA.command("AT+FCLASS=1"));
     }
     m_lineB->command("AT");
-    ModemRig rig(m_a->device());
+    ModemTap tap(m_a->device());
+    QVERIFY(tap.isReady());
+    ModemRig rig(tap.devicePath());
 
     QVERIFY(rig.dial(QStringLiteral("(555) 123-4567"), 15000));
+    QCOMPARE(tap.sent(), QByteArray("ATDT(555) 123-4567;\rATH\r"));
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{QStringLiteral("The modem answered ERROR.")});
     QVERIFY(!rig.serial.isOpen());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("(555) 123-4567"));

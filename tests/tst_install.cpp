@@ -129,7 +129,7 @@ void tst_Install::installedFiles()
 
     const QFileInfo file(installed(path));
     QVERIFY2(file.isFile(), qPrintable(file.filePath()));
-    QVERIFY(file.size() > 0);
+    QCOMPARE_GT(file.size(), 0);
     QCOMPARE(file.isExecutable(), executable);
 }
 

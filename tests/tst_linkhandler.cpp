@@ -9,10 +9,10 @@
  */
 #include "FakeWindowRaiser.h"
 #include "InstallTree.h"
-#include "LeftoverWindows.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/WindowRequests.h"
 #include "platform/bus/DBusApplicationBus.h"
@@ -31,6 +31,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,13 +45,12 @@ struct Run
 
 } // namespace
 
-class tst_LinkHandler : public QObject
+class tst_LinkHandler : public TestSuite
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
 
     void xdgMimeNamesTheEntry_data();
     void xdgMimeNamesTheEntry();
@@ -99,19 +99,31 @@ QProcessEnvironment tst_LinkHandler::desktopEnvironment(const QString &busAddres
     return environment;
 }
 
+// The tool runs in a process group of its own, so that what it starts (xdg-open starts the
+// program, and waits for it) is ended with it, by the group's id, whatever the outcome.
 Run tst_LinkHandler::runTool(const QString &tool, const QStringList &arguments)
 {
+    constexpr int endsWithinMs = 15000;
     QProcess process;
     process.setProcessEnvironment(desktopEnvironment(m_busAddress));
     process.setWorkingDirectory(m_home.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(tool, arguments);
     Run run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(10000)) {
+        run.output = process.errorString().toUtf8();
         return run;
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 30000)) {
-        process.kill();
+    }
+    const pid_t group = pid_t(process.processId());
+    const auto endGroup = qScopeGuard([group] { ::kill(-group, SIGKILL); });
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; },
+                         endsWithinMs)) {
+        ::kill(-group, SIGKILL);
         process.waitForFinished(5000);
+        run.output = tool.toUtf8() + " was still running after " +
+                     QByteArray::number(endsWithinMs / 1000) + " s and was ended\n" +
+                     process.readAll();
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -169,7 +181,7 @@ void tst_LinkHandler::xdgOpenPutsTheNumberInTheRunningWindow()
     QVERIFY2(open.exitCode == 0, open.output.constData());
     QTRY_COMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
     QCOMPARE(raiser.raises.size(), 1);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.serial.opens, 0);
 }
 

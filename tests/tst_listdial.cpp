@@ -7,9 +7,9 @@
  * after the click on it. The dial starts only once the phone list window is
  * gone, so nothing of that window is taken down under the message.
  */
-#include "LeftoverWindows.h"
 #include "ModemRig.h"
 #include "ScriptedModem.h"
+#include "TestSuite.h"
 
 #include "dialer/PhoneRecord.h"
 #include "dialer/Phonelst.h"
@@ -47,14 +47,11 @@ void settle()
 
 } // namespace
 
-class tst_ListDial : public QObject
+class tst_ListDial : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void everyPickUpMessageWaitsForItsOk();
 };
 

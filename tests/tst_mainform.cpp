@@ -3,7 +3,7 @@
  * the looks of the labels, menus, the Tab order, keys that must click nothing,
  * and a layout that stays put when the window is resized.
  */
-#include "LeftoverWindows.h"
+#include "TestSuite.h"
 
 #include "app/MainForm.h"
 #include "kit/AppIcon.h"
@@ -31,9 +31,11 @@ class ClickSpies
 public:
     explicit ClickSpies(QWidget *form)
     {
-        for (QPushButton *button : form->findChildren<QPushButton *>())
+        for (QPushButton *button : form->findChildren<QPushButton *>()) {
+            m_buttons.append(button);
             m_spies.emplace_back(button->objectName(),
                                  std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
     }
 
     QStringList clicked() const
@@ -46,11 +48,23 @@ public:
         return names;
     }
 
+    // A click that a key sets going comes later, holding its button down meanwhile.
+    QStringList down() const
+    {
+        QStringList names;
+        for (const QPushButton *button : m_buttons) {
+            if (button->isDown())
+                names << button->objectName();
+        }
+        return names;
+    }
+
 private:
+    QList<QPushButton *> m_buttons;
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
-class tst_MainForm : public QObject
+class tst_MainForm : public TestSuite
 {
     Q_OBJECT
 
@@ -100,7 +114,7 @@ void tst_MainForm::init()
 void tst_MainForm::cleanup()
 {
     m_window.reset();
-    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
+    TestSuite::cleanup();
 }
 
 void tst_MainForm::showWindow()
@@ -321,7 +335,7 @@ void tst_MainForm::menus()
 void tst_MainForm::menuItemsUnmarkedWithoutShortcuts()
 {
     const QList<QAction *> actions = m_window->findChildren<QAction *>();
-    QVERIFY(actions.size() >= 14);
+    QCOMPARE_GE(actions.size(), 14);
     for (const QAction *action : actions) {
         QVERIFY2(!action->isChecked(), qPrintable(action->text()));
         QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
@@ -398,9 +412,14 @@ void tst_MainForm::keysInFieldsClickNothing()
     QWidget *widget = control(field);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key(key));
-    QTest::qWait(20);
+    // Whatever the key posted to the event loop is handled before this.
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        widget, [&handled] { handled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(handled);
 
     QCOMPARE(spies.clicked(), QStringList());
+    QCOMPARE(spies.down(), QStringList());
 }
 
 void tst_MainForm::accessKeys_data()

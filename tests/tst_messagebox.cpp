@@ -6,7 +6,7 @@
  * by Esc), so the real widgets are tested here; everywhere else FakeDialogs
  * stands in for them.
  */
-#include "LeftoverWindows.h"
+#include "TestSuite.h"
 
 #include "platform/qt/QtDialogService.h"
 
@@ -153,14 +153,13 @@ MessageBoxView viewOf(QWidget *dialog)
 
 } // namespace
 
-class tst_MessageBox : public QObject
+class tst_MessageBox : public TestSuite
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup();
 
     void buttonsAndIcon_data();
     void buttonsAndIcon();
@@ -203,11 +202,6 @@ void tst_MessageBox::initTestCase()
 void tst_MessageBox::cleanupTestCase()
 {
     qInstallMessageHandler(previousHandler);
-}
-
-void tst_MessageBox::cleanup()
-{
-    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
 }
 
 void tst_MessageBox::buttonsAndIcon_data()

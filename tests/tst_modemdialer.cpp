@@ -1,7 +1,7 @@
 // The dialer's rules and its handling of the window, on a fake port whose
 // input comes in scripted pieces, with the wait's passes run by the test.
-#include "LeftoverWindows.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "dialer/DialRules.h"
 #include "dialer/ModemAnswer.h"
@@ -35,14 +35,11 @@ bool dialShown(MainForm &form)
 
 } // namespace
 
-class tst_ModemDialer : public QObject
+class tst_ModemDialer : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void numberRule_data();
     void numberRule();
     void answerRule_data();
@@ -134,7 +131,7 @@ void tst_ModemDialer::answerRule()
     else if (answer.heard() == ModemAnswer::Heard::Refusal)
         result = answer.refusal();
     QCOMPARE(result, heard);
-    QVERIFY(answer.kept().size() < 16);
+    QCOMPARE_LT(answer.kept().size(), 16);
 }
 
 void tst_ModemDialer::emptyNumberIsRefusedBeforeAnything()
@@ -174,7 +171,7 @@ void tst_ModemDialer::refusedNumberSendsNothing()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{notValidText});
     QVERIFY(switchedBackFirst);
     QCOMPARE(rig.serial.opens, 0);
-    QVERIFY(rig.serial.outputs.isEmpty());
+    QCOMPARE(rig.serial.outputs, QByteArrayList());
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->dialer().Number, number);
     QCOMPARE(rig.events.waits, 0);
@@ -202,7 +199,7 @@ void tst_ModemDialer::streamingModemKeepsAnswerSmall()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
     QCOMPARE(rig.beeper.count, 1);
     // A few bytes, enough for a word split between pieces, however long the stream.
-    QVERIFY2(largestKept < 16, qPrintable(QString::number(largestKept)));
+    QCOMPARE_LT(largestKept, 16);
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
 }
 

@@ -1,8 +1,8 @@
 #include "FakeNotificationServer.h"
 #include "FakeWindowRaiser.h"
-#include "LeftoverWindows.h"
 #include "PrivateBus.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/WindowRequests.h"
 #include "kit/ClickLabel.h"
@@ -61,14 +61,11 @@ QStringList state(TestRig &rig)
 
 } // namespace
 
-class tst_Notices : public QObject
+class tst_Notices : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void countdownNoticeFromFirstBeepUntilSilenced_data();
     void countdownNoticeFromFirstBeepUntilSilenced();
     void alarmNoticeForTheRingingMinute_data();

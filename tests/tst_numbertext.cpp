@@ -4,6 +4,8 @@
  * how they round and which are refused. The locale is fixed to English
  * (United States).
  */
+#include "TestSuite.h"
+
 #include "services/NumberText.h"
 
 #include <QLocale>
@@ -13,7 +15,7 @@
 #include <cstdint>
 #include <limits>
 
-class tst_NumberText : public QObject
+class tst_NumberText : public TestSuite
 {
     Q_OBJECT
 
@@ -35,7 +37,7 @@ private slots:
 
 void tst_NumberText::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSuite::initTestCase();
 }
 
 void tst_NumberText::int16Accepted_data()
@@ -198,9 +200,7 @@ void tst_NumberText::intToText()
 void tst_NumberText::decimalCommaLocale()
 {
     // A German system writes 2,5; the point keeps working beside the comma.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const auto restore =
-        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const auto restore = TestSuite::inLocale(QLocale(QLocale::German, QLocale::Germany));
 
     QCOMPARE(Conversions::textToNumber(QStringLiteral("2,5")), 2.5);
     QCOMPARE(Conversions::textToNumber(QStringLiteral("2.5")), 2.5);

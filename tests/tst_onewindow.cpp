@@ -11,12 +11,12 @@
  */
 #include "FakeApplicationBus.h"
 #include "FakeWindowRaiser.h"
-#include "LeftoverWindows.h"
 #include "ModemRig.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "ScriptedModem.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
@@ -28,6 +28,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -56,20 +57,28 @@ struct Finished
 };
 
 // Runs the real program to its end while this test's event loop goes on, so that the
-// window here can answer it.
+// window here can answer it. A later start hands over, or gives up, within the bus's few
+// seconds of waiting for an answer; one still running well after that is ended, and its
+// errors say so.
 Finished runProgram(const QStringList &arguments, const QProcessEnvironment &environment)
 {
+    constexpr int endsWithinMs = 15000;
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZANTORIN_PROGRAM), arguments);
     Finished finished;
-    if (!program.waitForStarted(10000))
+    if (!program.waitForStarted(10000)) {
+        finished.errors = program.errorString().toUtf8();
         return finished;
-    finished.ended =
-        QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 30000);
+    }
+    finished.ended = QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; },
+                                     endsWithinMs);
     if (!finished.ended) {
         program.kill();
         program.waitForFinished(5000);
+        finished.errors = "still running after " + QByteArray::number(endsWithinMs / 1000) +
+                          " s: it neither handed over nor gave up\n" +
+                          program.readAllStandardError();
         return finished;
     }
     finished.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -132,13 +141,11 @@ struct DialingWindow
 
 } // namespace
 
-class tst_OneWindow : public QObject
+class tst_OneWindow : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void startOrHandOver_data();
     void startOrHandOver();
     void requestsReachTheWindow_data();
@@ -364,13 +371,20 @@ void tst_OneWindow::callsFromTheBus()
 
     QDBusMessage call = QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, method);
     call.setArguments(arguments + QVariantList{platformData});
-    const QDBusMessage reply = callAndWait(bus.connect(QStringLiteral("later")), call);
+    const QDBusConnection later = bus.connect(QStringLiteral("later"));
+    const QDBusMessage reply = callAndWait(later, call);
 
     if (!error.isEmpty()) {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), error);
-        QTest::qWait(10);
-        QVERIFY(received.isEmpty());
+        // Requests reach the window in the order they came: once a raise sent after the
+        // refused call has arrived, anything the refused call had let through would have too.
+        QDBusMessage raise =
+            QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, "Activate");
+        raise << QVariantMap();
+        QCOMPARE(callAndWait(later, raise).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(!received.isEmpty());
+        QCOMPARE(received, QList<AppRequest>{AppRequest{}});
         return;
     }
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
@@ -431,7 +445,7 @@ void tst_OneWindow::laterStartHandsOver()
     environment.insert(QStringLiteral("DISPLAY"), noDisplay());
     const Finished later = runProgram(arguments, environment);
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
     QTRY_COMPARE(running.raiser.raises.size(), 1);
     QCOMPARE(running.raiser.raises.first().token,
@@ -457,7 +471,7 @@ void tst_OneWindow::laterStartWithSilentHolderFails()
     const Finished later =
         runProgram({QStringLiteral("tel:555")}, programEnvironment(home.path(), bus.address()));
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QCOMPARE(later.exitCode, 1);
     QVERIFY2(later.errors.contains("did not answer"), later.errors.constData());
 }
@@ -473,7 +487,7 @@ void tst_OneWindow::handedOverDialReachesTheModem()
     const Finished later = runProgram({QStringLiteral("--dial"), QStringLiteral("+1 201 555 0123")},
                                       programEnvironment(home.path(), bus.address()));
 
-    QVERIFY(later.ended);
+    QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
     QTRY_COMPARE(modem.received(), QByteArray("ATDT001 201 555 0123;\rATH\r"));
     QTRY_COMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
@@ -489,14 +503,34 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
     QTemporaryDir home;
     QProcess later;
     later.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
+    const auto stopLater = qScopeGuard([&later] {
+        later.kill();
+        later.waitForFinished(5000);
+    });
     QString duringDial;
+    QString handOverFailure;
+    QElapsedTimer sinceLaterEnded;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         // Once the link has come and its start has ended, the modem answers the dial.
-        if (later.state() != QProcess::NotRunning || !rig.window->links().waiting())
+        if (later.state() != QProcess::NotRunning)
+            return;
+        if (!sinceLaterEnded.isValid())
+            sinceLaterEnded.start();
+        const bool failed = later.exitStatus() != QProcess::NormalExit || later.exitCode() != 0;
+        if (!failed && !rig.window->links().waiting() && sinceLaterEnded.elapsed() < 2000)
             return;
         poll.stop();
+        if (failed || !rig.window->links().waiting()) {
+            // The hand-over failed: nothing else would end the dial.
+            handOverFailure = QStringLiteral("the later start ended with %1, and %2 link waits: %3")
+                                  .arg(later.exitCode())
+                                  .arg(rig.window->links().waiting() ? "a" : "no")
+                                  .arg(QString::fromLocal8Bit(later.readAllStandardError()));
+            rig.form().CancelButton->click();
+            return;
+        }
         duringDial = rig.form().Text5->text();
         modem.send({"\r\nOK\r\n"});
     });
@@ -505,7 +539,9 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
         poll.start();
     });
 
-    QVERIFY(rig.dial(QStringLiteral("555-1234"), 30000));
+    const bool dialEnded = rig.dial(QStringLiteral("555-1234"), 30000);
+    QVERIFY2(handOverFailure.isEmpty(), qPrintable(handOverFailure));
+    QVERIFY(dialEnded);
 
     QCOMPARE(later.exitCode(), 0);
     QCOMPARE(duringDial, QStringLiteral("Dialing555-1234"));
@@ -539,7 +575,9 @@ void tst_OneWindow::firstStartDialsAtOnce()
         program.waitForFinished(5000);
     });
 
-    QTRY_COMPARE_WITH_TIMEOUT(modem.received(), QByteArray("ATDT(555) 123-4567;\r"), 20000);
+    // Compared once the command is whole, so that a wrong one fails at once.
+    QTRY_VERIFY_WITH_TIMEOUT(modem.received().contains('\r'), 20000);
+    QCOMPARE(modem.received(), QByteArray("ATDT(555) 123-4567;\r"));
     program.terminate();
     QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 20000);
     QCOMPARE(program.exitCode(), 0);

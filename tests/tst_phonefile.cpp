@@ -436,7 +436,7 @@ void tst_PhoneFile::killedDeleteLeavesOldOrNew()
             file.remove(150);
             ::_exit(0);
         }
-        QVERIFY(pid > 0);
+        QCOMPARE_GT(pid, 0);
         int status = 0;
         QCOMPARE(::waitpid(pid, &status, 0), pid);
         PhoneFile(m_dir->path(), m_files).load();
@@ -710,7 +710,7 @@ void tst_PhoneFile::plantedByAnotherUserInSharedFolder()
     constexpr uid_t otherUser = 65533;
     QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/zantorin-shared-XXXXXX"));
     QVERIFY(shared.isValid());
-    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
     const QString dir = shared.path();
     const QString home = QDir(dir).filePath(QStringLiteral("home"));
     const QString victim = QDir(home).filePath(QStringLiteral("secret"));

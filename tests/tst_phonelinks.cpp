@@ -14,11 +14,16 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TelRefusal)
-
 namespace {
 
 const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
+const QString notTelText = QStringLiteral("Only tel: links hold a phone number to dial.");
+const QString notDialableText =
+    QStringLiteral("This phone number cannot be dialed: only digits, blanks, \"-\", \".\", "
+                   "\"(\", \")\" and a leading \"+\" can be.");
+const QString badPrefixText = QStringLiteral(
+    "The international prefix that stands for a leading \"+\" is not a number. Set "
+    "InternationalPrefix in the section [Dialing] of Zantorin.ini, for example to 00 or 011.");
 
 TestRig::Seed prefixSeed(const QString &prefix)
 {
@@ -90,44 +95,44 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial()
 
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     // A link never dials by itself.
     QCOMPARE(rig.serial.opens, 0);
-    QVERIFY(rig.serial.outputs.isEmpty());
+    QCOMPARE(rig.serial.outputs, QByteArrayList());
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("link");
-    QTest::addColumn<TelRefusal>("refusal");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << TelRefusal::NotTel;
-    QTest::newRow("no number") << QString() << "tel:" << TelRefusal::NoNumber;
-    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << TelRefusal::NotDialable;
-    QTest::newRow("control characters")
-        << QString() << "tel:555\r\nATZ" << TelRefusal::ControlCharacter;
-    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5') << TelRefusal::TooLong;
-    QTest::newRow("prefix of letters in the settings")
-        << "abc"
-        << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
+    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << notTelText;
+    QTest::newRow("no number") << QString() << "tel:"
+                               << "No phone number was given.";
+    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << notDialableText;
+    QTest::newRow("control characters") << QString() << "tel:555\r\nATZ"
+                                        << "The phone number or its link holds control characters.";
+    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5')
+                               << "The phone number or its link is too long.";
+    QTest::newRow("prefix of letters in the settings") << "abc"
+                                                       << "tel:+1-201-555-0123" << badPrefixText;
     QTest::newRow("empty prefix in the settings") << ""
-                                                  << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
+                                                  << "tel:+1-201-555-0123" << badPrefixText;
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, link);
-    QFETCH(TelRefusal, refusal);
+    QFETCH(QString, message);
     TestRig rig(prefixSeed(prefix));
     rig.form().Text5->setText(QStringLiteral("555-0000"));
     rig.form().Text1->setFocus();
 
     rig.window->links().take(link);
 
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{PhoneLinks::refusalText(refusal)});
-    QVERIFY(!PhoneLinks::refusalText(refusal).isEmpty());
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
     QCOMPARE(rig.dialogs.shown.first().style, int(MbOk));
     QCOMPARE(rig.dialogs.shown.first().title, applicationTitle());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
@@ -171,8 +176,7 @@ void tst_PhoneLinks::refusedDialSendsNothing()
 
     rig.window->links().dial(QStringLiteral("555-FLOWERS"));
 
-    QCOMPARE(rig.dialogs.messageTexts(),
-             QStringList{PhoneLinks::refusalText(TelRefusal::NotDialable)});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{notDialableText});
     QCOMPARE(rig.serial.opens, 0);
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
 }
@@ -199,7 +203,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd_data()
                                            << QByteArray("OK") << "555-9999" << pickUp;
     QTest::newRow("refused link, told afterwards")
         << QStringList{"sip:alice@example.com"} << false << QByteArray("OK") << "555-1234"
-        << QStringList{pickUpText, PhoneLinks::refusalText(TelRefusal::NotTel)};
+        << QStringList{pickUpText, notTelText};
 }
 
 void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
@@ -224,7 +228,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
         // The dial in progress is untouched.
         QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing555-1234"));
         QVERIFY(rig.form().DialButton->isHidden());
-        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(rig.dialogs.texts(), QStringList());
         QCOMPARE(phoneLinks.waiting(), asDial ? "tel:" + links.last() : links.last());
         if (cancelled)
             rig.form().CancelButton->click();

@@ -6,9 +6,9 @@
  * activation refreshes the clock labels.
  */
 #include "KillTimer.h"
-#include "LeftoverWindows.h"
 #include "SmallDisk.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "platform/qt/QtEventLoop.h"
@@ -73,14 +73,11 @@ void quit(Zantorin &window, QuitPath path)
 
 Q_DECLARE_METATYPE(QuitPath)
 
-class tst_ProgramLife : public QObject
+class tst_ProgramLife : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void quitAnswers_data();
     void quitAnswers();
     void exitCancelledChangesNothingAndCloseAsksAgain();
@@ -463,7 +460,7 @@ void tst_ProgramLife::killedQuitSaveLeavesOldOrNew()
             quit(*rig.window, QuitPath::Exit);
             ::_exit(0);
         }
-        QVERIFY(pid > 0);
+        QCOMPARE_GT(pid, 0);
         int status = 0;
         QCOMPARE(::waitpid(pid, &status, 0), pid);
         const QByteArray now = fileContents(iniPath);

@@ -1,9 +1,9 @@
 // Dialing through the real serial port class against a scripted modem on a
 // pseudo-terminal, waiting in the real event loop.
-#include "LeftoverWindows.h"
 #include "MessageFlood.h"
 #include "ModemRig.h"
 #include "ScriptedModem.h"
+#include "TestSuite.h"
 
 #include "timing/StopwatchText.h"
 
@@ -52,14 +52,11 @@ void checkIdle(ModemRig &rig, const QString &number)
 
 } // namespace
 
-class tst_SerialDial : public QObject
+class tst_SerialDial : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void sendsDialCommandAndHangsUpOnOk_data();
     void sendsDialCommandAndHangsUpOnOk();
     void cancelSendsEscapeTwiceThenHangsUp();
@@ -123,7 +120,7 @@ void tst_SerialDial::cancelSendsEscapeTwiceThenHangsUp()
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r+++"
                                           "+++"
                                           "ATH\r"));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.beeper.count, 0);
     QCOMPARE(rig.dialer().CancelFlag, false);
     checkIdle(rig, QStringLiteral("555-1234"));
@@ -185,7 +182,7 @@ void tst_SerialDial::doubleClickOnCancelDialsNoMore()
 
     const QByteArray once = "ATDT555-1234;\r++++++ATH\r";
     QCOMPARE(modem.received(), dialsAgain ? once + once : once);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     checkIdle(rig, QStringLiteral("555-1234"));
     rig.window->hide();
 }
@@ -276,7 +273,7 @@ void tst_SerialDial::refusalEndsTheAttempt()
         QVERIFY(idleBeforeMessage);
     } else {
         QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
-        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(rig.dialogs.texts(), QStringList());
     }
     QCOMPARE(rig.dialer().CancelFlag, false);
 }
@@ -290,7 +287,7 @@ void tst_SerialDial::earlierInputIsDiscarded()
     modem.whenReceived(";\r", {}, [&rig] { rig.clickCancelSoon(); });
 
     QVERIFY(rig.dial(QStringLiteral("555-1234")));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\r++++++ATH\r"));
 }
 
@@ -307,7 +304,7 @@ void tst_SerialDial::floodWhileTheBoxIsOpenIsNotKept()
     flood.arrange(rig.dialogs, modem, floodSize, allowedGrowth, {"\r\nOK\r\n"});
 
     QVERIFY(rig.dial(QStringLiteral("555-1234"), 60000));
-    QVERIFY2(flood.taken < allowedGrowth, qPrintable(QString::number(flood.taken)));
+    QCOMPARE_LT(flood.taken, allowedGrowth);
     QVERIFY(flood.heldUp);
     QVERIFY2(flood.residentGrowth >= 0 && flood.residentGrowth < allowedGrowth,
              qPrintable(QStringLiteral("resident size grew by %1 bytes while the terminal took %2")
@@ -457,7 +454,7 @@ void tst_SerialDial::vanishedPortLeavesCancelWorking()
     if (!gone)
         QSKIP("only root may hang up a terminal");
     QVERIFY(ended);
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     checkIdle(rig, QStringLiteral("555-1234"));
 
     // The next modem plugged in dials as usual.
@@ -497,7 +494,7 @@ void tst_SerialDial::programEndHangsUpAndLeavesWait()
 
     QVERIFY(rig.dial(QStringLiteral("555-1234")));
     QCOMPARE(modem.received(), QByteArray("ATDT555-1234;\rATH\r"));
-    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.dialogs.texts(), QStringList());
     QCOMPARE(rig.beeper.count, 0);
     if (dialerTold)
         QCOMPARE(textAtEnd, QStringLiteral("555-1234"));

@@ -407,7 +407,8 @@ void tst_SharedList::twoProcessesAddAtOnce()
     for (const pid_t pid : {first, second}) {
         int status = 0;
         QCOMPARE(::waitpid(pid, &status, 0), pid);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("wait status %1").arg(status)));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     const QByteArray bytes = readFile(listPath());

@@ -10,6 +10,7 @@
  */
 #include "NewYorkTime.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 #include "services/DateTimeText.h"
@@ -61,12 +62,11 @@ constexpr qint64 heapSlack = 64 * 1024;
 
 } // namespace
 
-class tst_Soak : public QObject
+class tst_Soak : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void twoDays_data();
     void twoDays();
 };
@@ -179,7 +179,7 @@ void tst_Soak::twoDays()
     QVERIFY(countdownStopped);
     QCOMPARE(alarmBeeps[0], 60);
     QCOMPARE(alarmBeeps[1], 60);
-    QVERIFY(option >= 2 * int(options.size()));
+    QCOMPARE_GE(option, 2 * int(options.size()));
     const qint64 growth = heapInUse() - heapAfterFirstHour;
     QVERIFY2(growth < heapSlack,
              qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(growth)));

@@ -1,4 +1,5 @@
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "kit/ClickLabel.h"
 
@@ -8,14 +9,11 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-class tst_Startup : public QObject
+class tst_Startup : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void restoresSavedSettings_data();
     void restoresSavedSettings();
     void readsTheSettingsFileOnce();

@@ -1,4 +1,5 @@
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "timing/StopwatchText.h"
 
@@ -6,14 +7,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-class tst_Stopwatch : public QObject
+class tst_Stopwatch : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
-
     void displayText_data();
     void displayText();
     void runsFromStart_data();

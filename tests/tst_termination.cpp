@@ -6,12 +6,12 @@
  * middle of a dial on a scripted modem (pressed with a real click on a
  * private X server), which it hangs up.
  */
-#include "LeftoverWindows.h"
 #include "PrivateBus.h"
 #include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
 #include "ScriptedModem.h"
 #include "TestRig.h"
+#include "TestSuite.h"
 
 #include "app/MainForm.h"
 #include "kit/ClickLabel.h"
@@ -92,12 +92,11 @@ void seedSavedRun(SettingsStore &store)
 
 } // namespace
 
-class tst_Termination : public QObject
+class tst_Termination : public TestSuite
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTRY_COMPARE(visibleTopLevelWindows(), QStringList()); }
     void signalEndsWithoutWriting_data();
     void signalEndsWithoutWriting();
     void signalWhileTheQuestionWaits();
@@ -273,7 +272,7 @@ void tst_Termination::realProgramHangsUpWhenSignalledWhileDialing()
         if (line.startsWith("HEIGHT="))
             height = line.mid(7).toInt();
     }
-    QVERIFY(height > 0);
+    QCOMPARE_GT(height, 0);
 
     // The signal comes while the program waits for the modem's answer.
     bool signalled = false;

@@ -9,6 +9,8 @@
  * The process runs on Berlin time, so that a new date on the other side of a
  * daylight-saving change must still keep the time of day.
  */
+#include "TestSuite.h"
+
 #include "FakeDialogs.h"
 #include "PrivateBus.h"
 
@@ -158,7 +160,7 @@ private:
     QList<Held> m_held;
 };
 
-class tst_Timedate : public QObject
+class tst_Timedate : public TestSuite
 {
     Q_OBJECT
 
@@ -206,7 +208,7 @@ private:
 
 void tst_Timedate::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSuite::initTestCase();
 }
 
 // A fresh bus for each test, so no name lingers from the one before.
@@ -452,8 +454,8 @@ void tst_Timedate::dialogsSetThroughService()
     QCOMPARE(setDate.date(), QDate(2027, 1, 5));
     // Unless midnight passed meanwhile, the time of day lies between the two readings.
     if (timeBefore <= timeAfter) {
-        QVERIFY(setDate.time() >= timeBefore.addMSecs(-1));
-        QVERIFY(setDate.time() <= timeAfter);
+        QCOMPARE_GE(setDate.time(), timeBefore.addMSecs(-1));
+        QCOMPARE_LE(setDate.time(), timeAfter);
     }
 }
 

@@ -188,7 +188,7 @@ int createBeside(const QString &path, const QString &role, QString *createdPath)
     return -1;
 }
 
-bool save(const QString &path, const QByteArray &data, QString *error)
+bool save(const QString &path, const QByteArray &data, QString *error, DurableSteps &steps)
 {
     ignoreFileSizeSignal();
     struct stat old = {};
@@ -200,17 +200,16 @@ bool save(const QString &path, const QByteArray &data, QString *error)
         return fail(error);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     if ((hasOld && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) ||
-        !writeAll(fd, data) || ::fsync(fd) != 0) {
+        !steps.writeAt(fd, data, -1) || !steps.flush(fd)) {
         discard(fd, temporaryName);
         return fail(error);
     }
-    if (::close(fd) != 0 ||
-        ::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::close(fd) != 0 || !steps.moveOver(temporaryName, QFile::encodeName(path))) {
         discard(-1, temporaryName);
         return fail(error);
     }
     // Once renamed, the new contents are in place, even should flushing the folder fail.
-    syncDirectoryOf(path);
+    steps.flushFolder(path);
     return true;
 }
 

@@ -21,6 +21,8 @@
  */
 #pragma once
 
+#include "platform/files/DurableSteps.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -66,9 +68,11 @@ int createBeside(const QString &path, const QString &role, QString *createdPath)
 // Gives up a temporary file: closes fd (unless negative) and removes path, keeping errno.
 void discard(int fd, const QByteArray &path);
 
-// Replaces path with data atomically and durably (keeping the old file's permissions). On
-// failure path is as it was and the temporary file is gone; the reason is in error.
-bool save(const QString &path, const QByteArray &data, QString *error = nullptr);
+// Replaces path with data atomically and durably (keeping the old file's permissions),
+// writing, flushing and renaming through steps. On failure path is as it was and the
+// temporary file is gone; the reason is in error.
+bool save(const QString &path, const QByteArray &data, QString *error = nullptr,
+          DurableSteps &steps = DurableSteps::system());
 
 // Whether fileName is one of createBeside()'s names for targetName with this role.
 bool isOwnName(const QString &fileName, const QString &targetName,

@@ -97,8 +97,9 @@ QString existingEntry(const QDir &directory, const QString &name, QDir::Filters 
 
 } // namespace
 
-IniSettingsStore::IniSettingsStore(const QString &baseDirectory)
+IniSettingsStore::IniSettingsStore(const QString &baseDirectory, DurableSteps &steps)
     : m_baseDirectory(baseDirectory)
+    , m_steps(steps)
 {}
 
 QString IniSettingsStore::defaultBaseDirectory()
@@ -191,5 +192,5 @@ bool IniSettingsStore::writeMany(const QString &application, const QList<Setting
         return refuse(QStringLiteral("the settings would grow beyond 1 MiB"));
     if (after == *before)
         return true;
-    return DurableFile::save(target, after, &why) || refuse(why);
+    return DurableFile::save(target, after, &why, m_steps) || refuse(why);
 }

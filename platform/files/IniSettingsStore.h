@@ -25,12 +25,15 @@
  */
 #pragma once
 
+#include "platform/files/DurableSteps.h"
 #include "services/SettingsStore.h"
 
 class IniSettingsStore : public SettingsStore
 {
 public:
-    explicit IniSettingsStore(const QString &baseDirectory);
+    // Saves take their durable steps through steps.
+    explicit IniSettingsStore(const QString &baseDirectory,
+                              DurableSteps &steps = DurableSteps::system());
 
     // $XDG_CONFIG_HOME when it is set to an absolute path, else ~/.config.
     static QString defaultBaseDirectory();
@@ -49,4 +52,5 @@ public:
 
 private:
     QString m_baseDirectory;
+    DurableSteps &m_steps;
 };

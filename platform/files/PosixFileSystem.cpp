@@ -125,7 +125,7 @@ bool PosixFileSystem::OpenFile::write(qint64 offset, const QByteArray &data)
         return fail(m_readOnlyReason);
     DurableFile::ignoreFileSizeSignal();
     const qint64 before = size();
-    if (m_files.writeAt(m_fd, data, offset) && ::fsync(m_fd) == 0)
+    if (m_files.writeAt(m_fd, data, offset) && m_files.flush(m_fd))
         return true;
     const QString why = DurableFile::reason();
     // A part that went behind the end is taken off again. Should that fail too, it is an
@@ -208,13 +208,12 @@ bool PosixFileSystem::OpenFile::replace(const QList<Span> &spans, const struct s
     if (fd < 0)
         return fail();
     const QByteArray temporaryBytes = QFile::encodeName(temporary);
-    if (::fchmod(fd, info.st_mode & 07777) != 0 || !copy(m_fd, fd, spans) || ::fsync(fd) != 0)
+    if (::fchmod(fd, info.st_mode & 07777) != 0 || !copy(m_fd, fd, spans) || !m_files.flush(fd))
         return abandon(fd, temporaryBytes);
-    if (::close(fd) != 0 ||
-        ::rename(temporaryBytes.constData(), QFile::encodeName(m_realPath).constData()) != 0)
+    if (::close(fd) != 0 || !m_files.moveOver(temporaryBytes, QFile::encodeName(m_realPath)))
         return abandon(-1, temporaryBytes);
     // Once renamed, the new contents are in place, even should flushing the folder fail.
-    DurableFile::syncDirectoryOf(m_realPath);
+    m_files.flushFolder(m_realPath);
     return true;
 }
 
@@ -229,11 +228,11 @@ bool PosixFileSystem::OpenFile::rewriteInPlace(const QList<Span> &spans, const s
     const QByteArray partialBytes = QFile::encodeName(partial);
     const QString kept = DurableFile::nameBeside(m_realPath, copyRole(info.st_ino));
     const QByteArray keptBytes = QFile::encodeName(kept);
-    if (!copy(m_fd, fd, {{0, qint64(info.st_size)}}) || ::fsync(fd) != 0)
+    if (!copy(m_fd, fd, {{0, qint64(info.st_size)}}) || !m_files.flush(fd))
         return abandon(fd, partialBytes);
-    if (::close(fd) != 0 || ::rename(partialBytes.constData(), keptBytes.constData()) != 0)
+    if (::close(fd) != 0 || !m_files.moveOver(partialBytes, keptBytes))
         return abandon(-1, partialBytes);
-    if (!DurableFile::syncDirectoryOf(m_realPath)) {
+    if (!m_files.flushFolder(m_realPath)) {
         const QString why = DurableFile::reason();
         ::unlink(keptBytes.constData());
         return fail(why);
@@ -243,13 +242,13 @@ bool PosixFileSystem::OpenFile::rewriteInPlace(const QList<Span> &spans, const s
     qint64 total = 0;
     for (const Span &span : spans)
         total += span.length;
-    if (!copy(m_fd, m_fd, spans) || ::ftruncate(m_fd, off_t(total)) != 0 || ::fsync(m_fd) != 0) {
+    if (!copy(m_fd, m_fd, spans) || ::ftruncate(m_fd, off_t(total)) != 0 || !m_files.flush(m_fd)) {
         const QString why = DurableFile::reason();
         restoreFrom(kept);
         return fail(why);
     }
     ::unlink(keptBytes.constData());
-    DurableFile::syncDirectoryOf(m_realPath);
+    m_files.flushFolder(m_realPath);
     return true;
 }
 
@@ -270,7 +269,7 @@ PosixFileSystem::OpenFile::Restore PosixFileSystem::OpenFile::restoreFrom(const 
         return Restore::NotTrusted;
     }
     const bool restored = copy(fd, m_fd, {{0, qint64(copyInfo.st_size)}}) &&
-                          ::ftruncate(m_fd, copyInfo.st_size) == 0 && ::fsync(m_fd) == 0;
+                          ::ftruncate(m_fd, copyInfo.st_size) == 0 && m_files.flush(m_fd);
     const int saved = errno;
     ::close(fd);
     if (!restored) {
@@ -278,7 +277,7 @@ PosixFileSystem::OpenFile::Restore PosixFileSystem::OpenFile::restoreFrom(const 
         return Restore::Failed;
     }
     ::unlink(name.constData());
-    DurableFile::syncDirectoryOf(m_realPath);
+    m_files.flushFolder(m_realPath);
     return Restore::Done;
 }
 
@@ -430,9 +429,4 @@ std::unique_ptr<FileSystem::Watch> PosixFileSystem::watch(const QString &path,
                                                           std::function<void()> changed)
 {
     return std::make_unique<PathWatch>(path, std::move(changed));
-}
-
-bool PosixFileSystem::writeAt(int fd, QByteArrayView data, qint64 offset)
-{
-    return DurableFile::writeAll(fd, data, offset);
 }

@@ -18,20 +18,17 @@
  */
 #pragma once
 
+#include "platform/files/DurableSteps.h"
 #include "services/FileSystem.h"
 
-#include <QByteArrayView>
-
-class PosixFileSystem : public FileSystem
+// Every write of a file's contents, every flush of a file or a folder and every rename that
+// puts a file in place goes through its DurableSteps, which a test may override.
+class PosixFileSystem : public FileSystem, public DurableSteps
 {
 public:
     std::unique_ptr<File> open(const QString &path, Access access, QString *error) override;
     std::optional<Status> status(const QString &path) const override;
     std::unique_ptr<Watch> watch(const QString &path, std::function<void()> changed) override;
-
-protected:
-    // Every write of a file's contents goes through here, so that a test can make one fail.
-    virtual bool writeAt(int fd, QByteArrayView data, qint64 offset);
 
 private:
     class OpenFile;

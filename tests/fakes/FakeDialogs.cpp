@@ -34,3 +34,11 @@ QStringList FakeDialogs::messageTexts() const
     }
     return texts;
 }
+
+QStringList FakeDialogs::texts() const
+{
+    QStringList texts;
+    for (const Shown &s : shown)
+        texts.append(s.text);
+    return texts;
+}

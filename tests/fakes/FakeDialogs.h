@@ -36,4 +36,6 @@ public:
 
     int messageCount() const;
     QStringList messageTexts() const;
+    // Every box shown, in order: a message by its text, an input box by its prompt.
+    QStringList texts() const;
 };

@@ -34,11 +34,19 @@ bool ModemRig::dial(const QString &number, int timeoutMs)
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [this, &timedOut] {
-        if (dialer().dialing()) {
+    QObject::connect(&deadline, &QTimer::timeout, [this, &timedOut, &deadline] {
+        if (!dialer().dialing())
+            return;
+        if (!timedOut) {
+            qWarning("The dial was still waiting after %d ms: Cancel is pressed",
+                     deadline.interval());
             timedOut = true;
             form().CancelButton->click();
+            deadline.start(cancelGraceMs);
+            return;
         }
+        qWarning("The dial went on after Cancel: the end of the program ends its wait");
+        events.endProgram();
     });
     deadline.start(timeoutMs);
     form().Text5->setText(number);

@@ -36,8 +36,11 @@ public:
     void pointComm1At(const QString &device);
 
     // Puts the number into Text5 and presses Dial; returns when the attempt is over.
-    // An attempt still waiting after timeoutMs is cancelled, and dial() then says false.
+    // An attempt still waiting after timeoutMs is cancelled, and dial() then says false;
+    // one that Cancel does not end either is ended cancelGraceMs later as the end of the
+    // program ends it (the rig's event loop then stays ended).
     bool dial(const QString &number, int timeoutMs = 5000);
+    static constexpr int cancelGraceMs = 2000;
     // Presses Cancel from the event loop, as the user's click arrives during the wait.
     void clickCancelSoon();
 

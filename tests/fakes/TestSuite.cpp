@@ -1,0 +1,13 @@
+#include "TestSuite.h"
+
+#include <QTest>
+
+void TestSuite::initTestCase()
+{
+    QLocale::setDefault(testLocale());
+}
+
+void TestSuite::cleanup()
+{
+    QTRY_COMPARE(visibleTopLevelWindows(), QStringList());
+}
