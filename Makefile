@@ -7,6 +7,7 @@
 # make format apply .clang-format to the sources
 # make format-check  fail, naming each line, where a source is not laid out as make format would
 # make package  the Debian package zantorin_<version>_<arch>.deb, in $(BUILD), checked by lintian
+#               and, as root, installed into a fresh root and purged again
 # make screenshot  the README's pictures: the main window in a light and a dark theme, the phone list
 #
 # Every build here has warnings as errors, and $(BUILD) is configured with the tests as
@@ -74,6 +75,7 @@ package:
 	$(call build_tree)
 	cd $(BUILD) && cpack -G DEB
 	scripts/lintian.sh $(BUILD)
+	if [ "$$(id -u)" -eq 0 ]; then scripts/package-install-check.sh $(BUILD); fi
 
 deb: package
 

@@ -9,12 +9,14 @@
 #include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
+#include "platform/logind/LogindSleepWatch.h"
 #include "platform/qt/FontConfigPreload.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
+#include "platform/wake/HelperWakeAlarm.h"
 #include "platform/windowing/QtWindowRaiser.h"
 #include "services/AppTitle.h"
 
@@ -55,8 +57,11 @@ int zantorinWindow(int &argc, char **argv, ApplicationBus &bus, CommandLine comm
     QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
-    const Services services{dialogs, settings, clock,    beeper, events,
-                            serial,  help,     notifier, files};
+    // The system bus is reached only when an alarm or a countdown first needs it.
+    LogindSleepWatch sleep;
+    HelperWakeAlarm wake;
+    const Services services{dialogs, settings, clock, beeper, events, serial,
+                            help,    notifier, files, sleep,  wake};
 
     fontConfig.wait();
     // The phone list is kept in the folder the program is started in.

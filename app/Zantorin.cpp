@@ -35,12 +35,19 @@ Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWi
     , m_countdown({services.dialogs, services.clock, services.beeper, services.notifier},
                   {m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4, m_form.Command6})
     , m_stopwatch(services.clock, {m_form.Label2, m_form.Label10, m_form.Command7})
-    , m_alarm({services.dialogs, services.clock, services.beeper, services.notifier},
-              {m_form.Label9})
+    , m_alarm(
+          {services.dialogs, services.clock, services.beeper, services.notifier, services.settings},
+          {m_form.Label9})
+    , m_sleep({services.clock, services.sleep, services.wake}, {m_form.Label9}, m_countdown,
+              [this] {
+                  // After the end no handler runs, a wake's tick neither.
+                  if (!m_ended)
+                      m_tick.Timer1_Timer();
+              })
     , m_tick(services.clock,
              {m_form.Label3, m_form.Label4, m_form.Text1, m_form.Text2, m_form.Text3, m_form.Text4,
               m_form.Label2, m_form.Label9},
-             m_caption, {m_stopwatch, m_countdown, m_alarm, m_options})
+             m_caption, {m_stopwatch, m_countdown, m_alarm, m_options, m_sleep})
     , m_dialer({services.dialogs, services.serial, services.events, services.beeper},
                {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1}, m_stopwatch)
     , m_links(services.dialogs, services.settings, {m_form.Text5, m_form.DialButton}, m_dialer)
@@ -62,6 +69,7 @@ Zantorin::~Zantorin()
 {
     m_services.notifier.withdraw(Notifier::Notice::Countdown);
     m_services.notifier.withdraw(Notifier::Notice::Alarm);
+    m_services.notifier.withdraw(Notifier::Notice::MissedAlarm);
 }
 
 void Zantorin::Form_Load()

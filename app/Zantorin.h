@@ -31,6 +31,7 @@
 #include "timing/ClockTick.h"
 #include "timing/CountdownTimer.h"
 #include "timing/SecondTimer.h"
+#include "timing/SleepGuard.h"
 #include "timing/StopwatchTimer.h"
 
 #include <QMainWindow>
@@ -50,6 +51,7 @@ public:
     CountdownTimer &countdown() { return m_countdown; }
     StopwatchTimer &stopwatch() { return m_stopwatch; }
     AlarmClock &alarm() { return m_alarm; }
+    SleepGuard &sleepGuard() { return m_sleep; }
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
     PhoneLinks &links() { return m_links; }
@@ -85,6 +87,7 @@ private:
     CountdownTimer m_countdown;
     StopwatchTimer m_stopwatch;
     AlarmClock m_alarm;
+    SleepGuard m_sleep;
     ClockTick m_tick;
     ModemDialer m_dialer;
     PhoneLinks m_links;

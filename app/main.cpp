@@ -21,14 +21,11 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
-#include <thread>
 
 namespace {
 
@@ -70,24 +67,15 @@ int main(int argc, char *argv[])
     }
     commandLine.request.token = token;
 
-    // The window's module is read on a thread of its own while the name is claimed, which is
-    // mostly a wait for the bus. Qt's main thread is this one before the other touches Qt.
-    QThread::currentThread();
-    WindowMain window = nullptr;
-    std::thread loader([&window] { window = loadWindowMain(); });
-
     // One window per session: a later start leaves its request with the running window and
-    // ends, without waiting for the module it no longer needs. A line with Qt's own options is
-    // known only once the toolkit has read them.
+    // ends. A line with Qt's own options is known only once the toolkit has read them.
     DBusApplicationBus bus(QDBusConnection::sessionBus());
     if (commandLine.outcome == CommandLine::Outcome::Run) {
         if (const std::optional<int> status =
-                exitStatusOf(startOrHandOver(bus, commandLine.request))) {
-            std::fflush(nullptr);
-            std::_Exit(*status);
-        }
+                exitStatusOf(startOrHandOver(bus, commandLine.request)))
+            return *status;
     }
-    loader.join();
+    const WindowMain window = loadWindowMain();
     if (!window)
         return 1;
     // What the window cannot be made without (memory, a thread) ends this start with a line

@@ -31,9 +31,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # is a version the program needs without a symbol, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop, libc6 (>= 2.36)")
+    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop, libc6 (>= 2.36), libcap2-bin")
 # Wayland sessions run it natively with the toolkit's Wayland platform, and the
 # sound library plays through the desktop's sound server rather than ALSA alone.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libcanberra-pulse")
+
+# The wake helper gets its capability when the package is configured; setcap comes from
+# libcap2-bin, named above. Removing the package removes the helper and its capability.
+set(ZANTORIN_WAKE_HELPER
+    ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/zantorin/zantorin-wake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/postinst.in ${CMAKE_BINARY_DIR}/debian/postinst @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -8,7 +8,8 @@
 #   scripts/deps.sh fuzz        the run set, plus clang and its sanitizer and fuzzer runtime
 #   scripts/deps.sh screenshot  the run set, plus the X server, a dark theme and the tools
 #                               for screenshots
-#   scripts/deps.sh package     the run set, plus what CPack needs for the .deb and lintian
+#   scripts/deps.sh package     the run set, plus what CPack needs for the .deb, lintian and
+#                               the install check
 #   scripts/deps.sh format      the formatter alone, for make format and make format-check
 set -euo pipefail
 
@@ -22,15 +23,17 @@ run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
 # What the tests talk to: a software modem, a private bus, a Wayland compositor, the
 # desktop-file and AppStream validators, an X server for the tests that start the
 # program itself and a tool that clicks in its windows there, the desktop's link opener
-# and the manual page checker; and the benchmark library, with the accessibility bus for
-# the window benchmark's run with the accessibility bridge on.
+# and the manual page checker, and logind's stand-in on the private bus (python3-dbusmock);
+# and the benchmark library, with the accessibility bus for the window benchmark's run with
+# the accessibility bridge on.
 test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdotool xdg-utils
-               man-db libbenchmark-dev at-spi2-core)
+               man-db python3-dbusmock libbenchmark-dev at-spi2-core)
 # Debian's default clang, whichever LLVM release that is, with its runtime libraries.
 fuzz_packages=(clang libclang-rt-dev)
 # The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.
 screenshot_packages=(xvfb imagemagick xdotool qt6-gtk-platformtheme)
-package_packages=(dpkg-dev file lintian)
+# setcap and getcap, for the wake helper's capability in the install check of the package.
+package_packages=(dpkg-dev file lintian libcap2-bin)
 # The release of clang-format the sources are laid out with.
 format_packages=(clang-format-14)
 

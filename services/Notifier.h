@@ -1,10 +1,11 @@
 /*
  * Desktop notifications beside the beeps: one notice when the countdown runs
  * out and one when the alarm starts ringing, withdrawn when the user silences
- * it. A notice can carry buttons (where the notification server shows them),
- * each running the very handler of the window's button it stands for; a click
- * on the notice itself brings the main window to the front. A missing
- * notification server is no error; the beeps go on regardless.
+ * it; and one, without a beep, for an alarm that the clock passed while the
+ * computer slept, which stays until the user dismisses it. A notice can carry buttons (where the
+ * notification server shows them), each running the very handler of the window's button it stands
+ * for; a click on the notice itself brings the main window to the front. A missing notification
+ * server is no error; the beeps go on regardless.
  */
 #pragma once
 
@@ -18,9 +19,10 @@
 class Notifier
 {
 public:
-    enum class Notice { Countdown, Alarm };
+    enum class Notice { Countdown, Alarm, MissedAlarm };
 
     // A button on a notice: a key that names it to the server, its label, and what it runs.
+    // A button that runs nothing does what a click on the notice does.
     struct Action
     {
         QString key;

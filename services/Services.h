@@ -13,7 +13,9 @@ class HelpViewer;
 class Notifier;
 class SerialPort;
 class SettingsStore;
+class SleepWatch;
 class SystemClock;
+class WakeAlarm;
 
 struct Services
 {
@@ -26,4 +28,6 @@ struct Services
     HelpViewer &help;
     Notifier &notifier;
     FileSystem &files;
+    SleepWatch &sleep;
+    WakeAlarm &wake;
 };

@@ -1,6 +1,6 @@
 /*
  * The install tree: `cmake --install` of this build into a temporary prefix
- * holds the program, its help file, the desktop entry, the icons, the
+ * holds the program, its wake helper, its help file, the desktop entry, the icons, the
  * AppStream metainfo, the session bus's service file and the manual page in
  * their standard places; the desktop entry, the metainfo and the service file
  * name each other and the installed files, and the entry, the metainfo and the
@@ -12,6 +12,7 @@
 #include "InstallTree.h"
 
 #include "kit/AppIcon.h"
+#include "platform/wake/HelperWakeAlarm.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,7 @@ private slots:
     void installedFiles_data();
     void installedFiles();
     void helpFile();
+    void wakeHelperIsWhereTheProgramLooks();
     void pngIconsAreTheWindowIcon_data();
     void pngIconsAreTheWindowIcon();
     void entriesNameTheInstalledFiles();
@@ -105,6 +107,7 @@ void tst_Install::installedFiles_data()
     QTest::addColumn<bool>("executable");
 
     QTest::newRow("program") << QStringLiteral("bin/zantorin") << true;
+    QTest::newRow("wake helper") << QStringLiteral("libexec/zantorin/zantorin-wake") << true;
     QTest::newRow("desktop entry")
         << QStringLiteral("share/applications/%1.desktop").arg(appId) << false;
     QTest::newRow("metainfo") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId)
@@ -131,6 +134,15 @@ void tst_Install::installedFiles()
     QVERIFY2(file.isFile(), qPrintable(file.filePath()));
     QCOMPARE_GT(file.size(), 0);
     QCOMPARE(file.isExecutable(), executable);
+}
+
+void tst_Install::wakeHelperIsWhereTheProgramLooks()
+{
+    const QFileInfo helper(HelperWakeAlarm::besideProgram(installed(QStringLiteral("bin"))));
+    QVERIFY2(helper.isFile() && helper.isExecutable(), qPrintable(helper.filePath()));
+    QCOMPARE(
+        helper.canonicalFilePath(),
+        QFileInfo(installed(QStringLiteral("libexec/zantorin/zantorin-wake"))).canonicalFilePath());
 }
 
 void tst_Install::helpFile()

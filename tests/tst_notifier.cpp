@@ -51,6 +51,7 @@ private slots:
     void buttonsOnlyWhereTheServerHasActions();
     void actionInvokedRunsItsAction_data();
     void actionInvokedRunsItsAction();
+    void buttonThatRunsNothingIsAClick();
     void dismissedNoticeIsPostedAfresh();
     void aNewServerIsAskedAgain();
 
@@ -295,6 +296,31 @@ void tst_Notifier::actionInvokedRunsItsAction()
     pressed.ran.removeAll("marker");
     QCOMPARE(pressed.ran, ran);
     QCOMPARE(QStringList(pressed.clicks.cbegin(), pressed.clicks.cend()), clicks);
+}
+
+// The missed alarm's notice beside the two others, with a button that brings the window back.
+void tst_Notifier::buttonThatRunsNothingIsAClick()
+{
+    m_server = std::make_unique<FakeNotificationServer>(m_bus->connect("server"), withActions);
+    DBusNotifier notifier(m_bus->connect("client"));
+    Pressed pressed;
+    notifier.setClickHandler(
+        [&pressed](const ActivationToken &passed) { pressed.clicks << passed.wayland; });
+    notifier.post(Notice::Alarm, "Alarm 07:30 PM", "The alarm is ringing.", pressed.alarmButtons());
+    notifier.post(Notice::Countdown, "Time is up", "The countdown has run out.", pressed.marker());
+    notifier.post(Notice::MissedAlarm, "Missed alarm", "The alarm 07:30 AM was due.",
+                  {{"show", "Show Zantorin", {}}});
+    QTRY_COMPARE(notifier.serverId(Notice::MissedAlarm), 3u);
+    QCOMPARE(m_server->notifies.at(2).actions,
+             (QStringList{"default", "Show Zantorin", "show", "Show Zantorin"}));
+
+    m_server->invokeAction(3, "show", "xdg-token-9");
+    m_server->invokeAction(2, "marker");
+    QTRY_VERIFY(pressed.ran.contains("marker"));
+    QCOMPARE(QStringList(pressed.clicks.cbegin(), pressed.clicks.cend()),
+             QStringList{"xdg-token-9"});
+    QCOMPARE(pressed.ran, QStringList{"marker"});
+    QCOMPARE(notifier.serverId(Notice::Alarm), 1u);
 }
 
 void tst_Notifier::dismissedNoticeIsPostedAfresh()

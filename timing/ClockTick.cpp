@@ -7,6 +7,7 @@
 #include "timing/CaptionOptions.h"
 #include "timing/CaptionText.h"
 #include "timing/CountdownTimer.h"
+#include "timing/SleepGuard.h"
 #include "timing/StopwatchTimer.h"
 
 #include <QLabel>
@@ -41,6 +42,7 @@ void ClockTick::Timer1_Timer()
                                  m_controls.Label9->text()};
     m_caption.setCaption(captionText(m_parts.options.opt, sources));
     m_parts.alarm.alarmTest();
+    m_parts.sleep.update();
 }
 
 void ClockTick::writeClockLabels(const QString &timeText)

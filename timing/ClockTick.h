@@ -2,8 +2,8 @@
  * The heartbeat of the main window: once a second Timer1 runs Timer1_Timer,
  * which advances the stopwatch and the countdown when they run, rewrites the
  * time and date labels and the window caption (through the CaptionSink the
- * window hands it), and ends with the alarm test. The tick keeps no state of
- * its own.
+ * window hands it), and ends with the alarm test; then the sleep guard takes
+ * or lets go of its delay of sleep. The tick keeps no state of its own.
  */
 #pragma once
 
@@ -18,6 +18,7 @@ class AlarmClock;
 class CaptionOptions;
 class CaptionSink;
 class CountdownTimer;
+class SleepGuard;
 class StopwatchTimer;
 class SystemClock;
 
@@ -43,6 +44,7 @@ public:
         CountdownTimer &countdown;
         AlarmClock &alarm;
         const CaptionOptions &options;
+        SleepGuard &sleep;
     };
 
     ClockTick(const SystemClock &clock, const ClockTickControls &controls, CaptionSink &caption,

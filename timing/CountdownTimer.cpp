@@ -106,20 +106,35 @@ void CountdownTimer::Timerproc()
     if (!zero)
         return;
     if (*zero) {
-        m_services.beeper.beep();
-        if (!std::exchange(m_noticeUp, true))
-            m_services.notifier.post(
-                Notifier::Notice::Countdown, QStringLiteral("Time is up"),
-                QStringLiteral("The countdown has run out."),
-                {{QStringLiteral("stop"), QStringLiteral("Stop"), [this] { Command11_Click(); }}});
+        ring(QStringLiteral("The countdown has run out."));
         return;
     }
-    tta = Timertime.secsTo(m_services.clock.now());
+    const QDateTime now = m_services.clock.now();
+    tta = Timertime.secsTo(now);
     const std::int64_t remaining = ttimer - tta;
     // A late tick can step over the last second; the count has still run out,
     // and the fields must say so for the next tick to ring.
     const CountdownRules::Fields left = CountdownRules::split(remaining > 0 ? remaining : 0);
     writeFields(left.days, left.hours, left.minutes, left.seconds);
+    // Run out a minute or more before this tick: the ticks stepped over the end (the computer
+    // slept, the clock was set forward). It rings at once, and the notice says when.
+    if (remaining <= -60) {
+        const QDateTime end = now.addSecs(remaining);
+        const QString when = end.date() == now.date()
+                                 ? Conversions::formatMediumTime(end)
+                                 : Conversions::formatMediumTime(end) + QStringLiteral(" on ") +
+                                       Conversions::dateText(end.date());
+        ring(QStringLiteral("The countdown ran out at %1.").arg(when));
+    }
+}
+
+void CountdownTimer::ring(const QString &noticeText)
+{
+    m_services.beeper.beep();
+    if (!std::exchange(m_noticeUp, true))
+        m_services.notifier.post(
+            Notifier::Notice::Countdown, QStringLiteral("Time is up"), noticeText,
+            {{QStringLiteral("stop"), QStringLiteral("Stop"), [this] { Command11_Click(); }}});
 }
 
 std::optional<bool> CountdownTimer::allFieldsZeroOrStop()

@@ -4,7 +4,9 @@
  * every tick writes the remaining time back into them, and a countdown whose
  * fields all read zero beeps once a tick until it is stopped. The remaining
  * time is measured on the system clock from the moment of Start, so a late
- * tick or a changed clock moves the display, never the count.
+ * tick or a changed clock moves the display, never the count. A countdown
+ * whose end the ticks stepped over by a minute or more (the computer slept)
+ * rings at once, and its notice says when it ran out.
  */
 #pragma once
 
@@ -68,6 +70,8 @@ private:
     void writeFields(std::int64_t days, std::int64_t hours, std::int64_t minutes,
                      std::int64_t seconds);
     void showInvalidSetting();
+    // One beep, with the notice if it is not up yet.
+    void ring(const QString &noticeText);
     // The desktop notice goes up with the first beep and down when the beeping is silenced.
     // Its Stop button runs Command11_Click, as the window's Stop button does.
     void withdrawNotice();

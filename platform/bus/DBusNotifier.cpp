@@ -185,17 +185,23 @@ void DBusNotifier::onActionInvoked(uint id, const QString &key)
     if (!s)
         return;
     const QString token = m_tokens.take(id);
-    if (key == defaultKey) {
-        // The server's token is of the session's own kind; the raiser takes the one it needs.
+    // The server's token is of the session's own kind; the raiser takes the one it needs.
+    const auto click = [this, &token] {
         if (m_click)
             m_click(ActivationToken{token, token});
+    };
+    if (key == defaultKey) {
+        click();
         return;
     }
     for (const Action &action : s->actions) {
         if (action.key == key) {
             // The handler withdraws the notice, and with it this list.
             const auto run = action.run;
-            run();
+            if (run)
+                run();
+            else
+                click();
             return;
         }
     }

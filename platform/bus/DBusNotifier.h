@@ -11,9 +11,8 @@
  * has actions; until the answer comes the notice waits. Notices are
  * critical, so that servers keep them until they are answered. The server's
  * ActionInvoked signal runs the button's action, or the click handler for the
- * notice itself, with the activation token the server sent just before; a
- * signal for a notice the program no longer shows, or another program's, does
- * nothing.
+ * notice itself and for a button that runs nothing, with the activation token the server sent just
+ * before; a signal for a notice the program no longer shows, or another program's, does nothing.
  */
 #pragma once
 
@@ -74,8 +73,8 @@ private:
     const Slot &slot(Notice notice) const { return m_slots[static_cast<std::size_t>(notice)]; }
 
     std::optional<QDBusConnection> m_bus;
-    std::array<Slot, 2> m_slots;
-    QList<Notice> m_waiting; // posted, held until the server's capabilities are known
+    std::array<Slot, 3> m_slots; // one for each Notice
+    QList<Notice> m_waiting;     // posted, held until the server's capabilities are known
     bool m_asking = false;
     bool m_listening = false;
     QHash<uint, QString> m_tokens; // activation tokens by notice id, until the action comes

@@ -40,7 +40,10 @@ public:
         for (const Action &action : m_actions.value(notice)) {
             if (action.label == label) {
                 const auto run = action.run;
-                run();
+                if (run)
+                    run();
+                else
+                    click();
                 return true;
             }
         }

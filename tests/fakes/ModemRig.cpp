@@ -15,7 +15,9 @@ ModemRig::ModemRig(const QString &device, Boxes boxes)
                serial,
                help,
                notifier,
-               files}
+               files,
+               sleep,
+               wake}
 {
     pointComm1At(device);
     window = std::make_unique<Zantorin>(services, listDir.path());

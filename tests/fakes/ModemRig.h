@@ -14,6 +14,8 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
@@ -57,6 +59,8 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     IniSettingsStore settings;
     // The program's port, its module loaded at the first dial.
     QtSerialPort serial;

@@ -7,7 +7,8 @@ QString unreachableBusAddress(const QString &dir)
     return QStringLiteral("unix:path=") + QDir(dir).filePath(QStringLiteral("no-bus"));
 }
 
-QProcessEnvironment programEnvironment(const QString &home, const QString &busAddress)
+QProcessEnvironment programEnvironment(const QString &home, const QString &busAddress,
+                                       const QString &systemBusAddress)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QDir dir(home);
@@ -18,6 +19,8 @@ QProcessEnvironment programEnvironment(const QString &home, const QString &busAd
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        busAddress.isEmpty() ? unreachableBusAddress(home) : busAddress);
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                       systemBusAddress.isEmpty() ? unreachableBusAddress(home) : systemBusAddress);
     environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
     return environment;

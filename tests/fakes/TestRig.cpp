@@ -12,12 +12,20 @@ TestRig::TestRig(const QDateTime &start, Notifier &notices)
     : TestRig(start, {}, &notices)
 {}
 
-TestRig::TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices)
+TestRig::TestRig(const QDateTime &start, SleepWatch &sleeps)
+    : TestRig(start, {}, nullptr, &sleeps)
+{}
+
+TestRig::TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices,
+                 SleepWatch *sleeps)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings, clock, beeper,
-               events,  serial,   help,  notices ? *notices : notifier,
-               files}
+    , services{dialogs, settings,
+               clock,   beeper,
+               events,  serial,
+               help,    notices ? *notices : notifier,
+               files,   sleeps ? *sleeps : sleep,
+               wake}
 {
     if (seedSettings)
         seedSettings(settings);

@@ -15,6 +15,8 @@
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
 #include "FakeSerialPort.h"
+#include "FakeSleepWatch.h"
+#include "FakeWakeAlarm.h"
 #include "LeftoverWindows.h"
 #include "ScopedWorkingDirectory.h"
 
@@ -38,6 +40,8 @@ public:
     explicit TestRig(const Seed &seedSettings);
     // A rig whose window posts its notices through this notifier instead of the fake one.
     TestRig(const QDateTime &start, Notifier &notices);
+    // A rig whose window meets the computer's sleep through this watch instead of the fake one.
+    TestRig(const QDateTime &start, SleepWatch &sleeps);
 
     // Moves the clock on by the given seconds, then runs one tick.
     void tick(qint64 seconds = 1);
@@ -62,10 +66,13 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSleepWatch sleep;
+    FakeWakeAlarm wake;
     IniSettingsStore settings;
     Services services;
     std::unique_ptr<Zantorin> window;
 
 private:
-    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices);
+    TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *notices,
+            SleepWatch *sleeps = nullptr);
 };

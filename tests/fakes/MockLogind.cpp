@@ -1,0 +1,106 @@
+#include "MockLogind.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.login1");
+const QString path = QStringLiteral("/org/freedesktop/login1");
+const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+// Debian's python3 has dbusmock; a python of its own earlier in PATH may not.
+const QString python = QStringLiteral("/usr/bin/python3");
+
+} // namespace
+
+bool MockLogind::available()
+{
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
+}
+
+MockLogind::MockLogind(const QString &busAddress)
+    : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("mock-logind-probe")))
+{
+    if (!m_bus.isConnected()) {
+        m_error = QStringLiteral("no connection to the bus at ") + busAddress;
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
+    m_mock.setProcessEnvironment(env);
+    m_mock.setStandardOutputFile(m_dir.filePath(QStringLiteral("stdout.log")));
+    m_mock.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.log")));
+    m_mock.start(python,
+                 {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                  QStringLiteral("--template"), QStringLiteral("logind"),
+                  QStringLiteral("--logfile"), m_dir.filePath(QStringLiteral("calls.log"))});
+    if (!m_mock.waitForStarted(10000)) {
+        m_error = m_mock.errorString();
+        return;
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!m_bus.interface()->isServiceRegistered(service).value()) {
+        if (deadline.hasExpired() || m_mock.state() == QProcess::NotRunning) {
+            QFile log(m_dir.filePath(QStringLiteral("stderr.log")));
+            log.open(QIODevice::ReadOnly);
+            m_error = QStringLiteral("the logind stand-in did not come up: ") +
+                      QString::fromLocal8Bit(log.readAll());
+            return;
+        }
+        QThread::msleep(20);
+    }
+}
+
+MockLogind::~MockLogind()
+{
+    if (m_mock.state() != QProcess::NotRunning) {
+        m_mock.terminate();
+        if (!m_mock.waitForFinished(5000)) {
+            m_mock.kill();
+            m_mock.waitForFinished(5000);
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("mock-logind-probe"));
+}
+
+QList<MockLogind::Inhibitor> MockLogind::inhibitors()
+{
+    const QDBusMessage reply = m_bus.call(
+        QDBusMessage::createMethodCall(service, path, manager, QStringLiteral("ListInhibitors")),
+        QDBus::Block, 5000);
+    QList<Inhibitor> list;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return list;
+    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Inhibitor inhibitor;
+        uint uid = 0;
+        uint pid = 0;
+        argument.beginStructure();
+        argument >> inhibitor.what >> inhibitor.who >> inhibitor.why >> inhibitor.mode >> uid >>
+            pid;
+        argument.endStructure();
+        list.append(inhibitor);
+    }
+    argument.endArray();
+    return list;
+}
+
+bool MockLogind::prepareForSleep(bool start)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+    call << manager << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
+         << QVariantList{QVariant::fromValue(QDBusVariant(start))};
+    return m_bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
