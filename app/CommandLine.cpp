@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +19,26 @@ CommandLine failed(const QString &why)
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(programName, why),
             {}};
 }
+
+} // namespace
+
+QString printableArgument(const QString &argument, qsizetype longest)
+{
+    QString text;
+    const QStringView shown = QStringView(argument).left(longest);
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            text += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    if (argument.size() > longest)
+        text += QStringLiteral("...");
+    return text;
+}
+
+namespace {
 
 // Qt names the program by the path it was started with, or by a placeholder before
 // QApplication exists; the help names it as a user types it.
@@ -80,7 +102,16 @@ CommandLine parseCommandLine(const QStringList &arguments, bool qtOptionsTaken)
         if (!qtOptionsTaken && !unknown.isEmpty() &&
             std::all_of(unknown.begin(), unknown.end(), isQtOption))
             return {CommandLine::Outcome::Reread, {}, {}};
-        return failed(parser.errorText());
+        if (!unknown.isEmpty()) {
+            QStringList names;
+            for (const QString &name : unknown)
+                names.append(u'\'' + printableArgument(name) + u'\'');
+            return failed(QStringLiteral("Unknown option%1 %2.")
+                              .arg(unknown.size() > 1 ? QStringLiteral("s") : QString(),
+                                   names.join(QStringLiteral(", "))));
+        }
+        // Qt's own words, which quote the option: a line's worth at most.
+        return failed(printableArgument(parser.errorText(), 200));
     }
     if (parser.isSet(help))
         return {CommandLine::Outcome::Print, helpText(parser), {}};
@@ -118,9 +149,19 @@ int printCommandLineAnswer(const CommandLine &commandLine)
     const QByteArray text = commandLine.text.toLocal8Bit();
     const bool failure = commandLine.outcome == CommandLine::Outcome::Fail;
     std::FILE *const stream = failure ? stderr : stdout;
-    std::fwrite(text.constData(), 1, size_t(text.size()), stream);
-    std::fflush(stream);
-    return failure ? 1 : 0;
+    const bool written =
+        std::fwrite(text.constData(), 1, size_t(text.size()), stream) == size_t(text.size()) &&
+        std::fflush(stream) == 0 && !std::ferror(stream);
+    if (failure)
+        return 1;
+    // Help that went nowhere (a full disk, a closed pipe) is no success.
+    if (!written) {
+        const int error = errno;
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", qPrintable(programName),
+                     std::strerror(error));
+        return 1;
+    }
+    return 0;
 }
 
 ActivationToken launchToken()

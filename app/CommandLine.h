@@ -39,5 +39,9 @@ QStringList rawArguments(int argc, const char *const *argv);
 // Prints what a Print or Fail outcome says; returns the exit status.
 int printCommandLineAnswer(const CommandLine &commandLine);
 
+// An argument as it may be echoed to a terminal: control characters (an escape sequence, a
+// carriage return that would hide the line) written as \xHH, and cut after longest characters.
+QString printableArgument(const QString &argument, qsizetype longest = 40);
+
 // The token of the launch that started this program, from its environment.
 ActivationToken launchToken();

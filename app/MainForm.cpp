@@ -46,7 +46,8 @@ void MainForm::setupUi(QMainWindow *window)
     Label15 = addLabel(central, "Label15", "Dialer", twips(0, 720, 855, 375), Look::Heading);
     Label14 = addLabel(central, "Label14", " Prefix(Area Code)--Phone Number",
                        twips(840, 840, 2535, 255), Look::Caption);
-    Check1 = addCheck(central, "Check1", "Time Call", twips(3480, 840, 1095, 255));
+    // From the end of the dialer caption to the window's right edge, which it used to pass.
+    Check1 = addCheck(central, "Check1", "Time Call", twips(3375, 840, 1065, 255));
     Check1->setFont(captionFont());
     Check1->setChecked(true);
     // The box itself is filled with the theme's button colour; the indicator's frame is
@@ -131,6 +132,7 @@ void MainForm::setupUi(QMainWindow *window)
     title = addItem(TDisp, "title", "T&itle");
     for (QAction *option : {Ptime, Sw, AT, Tmer, title})
         option->setCheckable(true);
+    dialing = addItem(Cset, "dialing", "Change Dia&ling");
 
     helpmnu = addMenu(bar, "helpmnu", "Help");
     abouth = addItem(helpmnu, "abouth", "&About");

@@ -89,19 +89,20 @@ public:
     QPushButton *Command13 = nullptr; // Snooze five minutes
 
     // Menus
-    QMenu *File = nullptr;     // File
-    QAction *exit = nullptr;   // Exit: the quit question, then the end
-    QMenu *Cset = nullptr;     // Change Settings
-    QAction *ct = nullptr;     // Change Time: the time dialog
-    QAction *cd = nullptr;     // Change Date: the date dialog
-    QAction *plist = nullptr;  // Change Phone List
-    QMenu *TDisp = nullptr;    // Change Title Display: the caption options below
-    QAction *Ptime = nullptr;  // present time, option 1
-    QAction *Sw = nullptr;     // stopwatch, option 3
-    QAction *AT = nullptr;     // alarm time, option 4
-    QAction *Tmer = nullptr;   // countdown, option 2
-    QAction *title = nullptr;  // fixed title, option 5
-    QMenu *helpmnu = nullptr;  // Help (no access key)
-    QAction *abouth = nullptr; // About
-    QAction *BHelp = nullptr;  // Help
+    QMenu *File = nullptr;      // File
+    QAction *exit = nullptr;    // Exit: the quit question, then the end
+    QMenu *Cset = nullptr;      // Change Settings
+    QAction *ct = nullptr;      // Change Time: the time dialog
+    QAction *cd = nullptr;      // Change Date: the date dialog
+    QAction *plist = nullptr;   // Change Phone List
+    QMenu *TDisp = nullptr;     // Change Title Display: the caption options below
+    QAction *Ptime = nullptr;   // present time, option 1
+    QAction *Sw = nullptr;      // stopwatch, option 3
+    QAction *AT = nullptr;      // alarm time, option 4
+    QAction *Tmer = nullptr;    // countdown, option 2
+    QAction *title = nullptr;   // fixed title, option 5
+    QAction *dialing = nullptr; // Change Dialing: the port and the region numbers are dialed by
+    QMenu *helpmnu = nullptr;   // Help (no access key)
+    QAction *abouth = nullptr;  // About
+    QAction *BHelp = nullptr;   // Help
 };

@@ -1,5 +1,8 @@
 #include "app/WindowMain.h"
 
+#include "app/DialWays.h"
+#include "app/GraphicalSession.h"
+#include "app/ListFolder.h"
 #include "app/OneWindow.h"
 #include "app/WindowRequests.h"
 #include "app/Zantorin.h"
@@ -10,10 +13,13 @@
 #include "platform/files/PosixFileSystem.h"
 #include "platform/help/QtHelpViewer.h"
 #include "platform/logind/LogindSleepWatch.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/FontConfigPreload.h"
+#include "platform/qt/QtCallBox.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/TerminationSignals.h"
+#include "platform/serial/QtSerialDevices.h"
 #include "platform/serial/QtSerialPort.h"
 #include "platform/sound/CanberraBeeper.h"
 #include "platform/wake/HelperWakeAlarm.h"
@@ -29,6 +35,12 @@
 
 int zantorinWindow(int &argc, char **argv, ApplicationBus &bus, CommandLine commandLine)
 {
+    // Without a display the toolkit would abort; one line says why instead.
+    const QString noSession = GraphicalSession::problem(rawArguments(argc, argv));
+    if (!noSession.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noSession));
+        return 1;
+    }
     // The fonts' configuration is read while the toolkit connects to the display.
     FontConfigPreload fontConfig;
     QApplication app(argc, argv);
@@ -57,16 +69,23 @@ int zantorinWindow(int &argc, char **argv, ApplicationBus &bus, CommandLine comm
     QtHelpViewer help(appIcon());
     DBusNotifier notifier;
     PosixFileSystem files;
+    QtSerialDevices serialDevices;
+    LazyNumberPlan numbers;
     // The system bus is reached only when an alarm or a countdown first needs it.
     LogindSleepWatch sleep;
     HelperWakeAlarm wake;
-    const Services services{dialogs, settings, clock, beeper, events, serial,
-                            help,    notifier, files, sleep,  wake};
+    const Services services{dialogs,  settings, clock,         beeper,  events, serial, help,
+                            notifier, files,    serialDevices, numbers, sleep,  wake};
+    // Where a dial goes, as [Dialing] Through says; a bus is reached only by a dial through it.
+    DialWays dialWays(settings);
+    QtCallBox callBox;
 
     fontConfig.wait();
-    // The phone list is kept in the folder the program is started in.
-    Zantorin window(services, QDir::currentPath());
+    Zantorin window(services, ListFolder::of(QDir::currentPath(), QDir::homePath()));
     dialogs.setParentWidget(&window);
+    callBox.setParentWidget(&window);
+    dialWays.attach(window.dialer(), callBox);
+    window.setDialFinder(&dialWays);
     // At the end the name is let go before the window: a start in between then opens a
     // window of its own rather than wait on this one.
     const auto releaseName = qScopeGuard([&bus] { bus.release(); });

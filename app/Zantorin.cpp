@@ -2,6 +2,7 @@
 
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
+#include "dialer/DialingWindow.h"
 #include "kit/ClickLabel.h"
 #include "services/DialogService.h"
 #include "services/EventLoop.h"
@@ -50,7 +51,8 @@ Zantorin::Zantorin(const Services &services, const QString &phoneListFolder, QWi
              m_caption, {m_stopwatch, m_countdown, m_alarm, m_options, m_sleep})
     , m_dialer({services.dialogs, services.serial, services.events, services.beeper},
                {m_form.Text5, m_form.DialButton, m_form.CancelButton, m_form.Check1}, m_stopwatch)
-    , m_links(services.dialogs, services.settings, {m_form.Text5, m_form.DialButton}, m_dialer)
+    , m_links(services.dialogs, services.settings, services.numbers,
+              {m_form.Text5, m_form.DialButton}, m_dialer)
     , m_help(m_services.dialogs)
     , m_phonelst(services.dialogs, services.files, {m_form.Text5}, m_dialer, m_help,
                  phoneListFolder)
@@ -226,6 +228,13 @@ void Zantorin::connectHandlers()
             [this] { NewTime(m_services.dialogs, m_services.clock, this).exec(); });
     connect(f.cd, &QAction::triggered, this,
             [this] { NewDate(m_services.dialogs, m_services.clock, this).exec(); });
+
+    connect(f.dialing, &QAction::triggered, this, [this] {
+        DialingWindow({m_services.dialogs, m_services.settings, m_services.serialDevices,
+                       m_services.numbers, m_dialFinder},
+                      this)
+            .exec();
+    });
 
     connect(f.exit, &QAction::triggered, this, [this] { exit_Click(); });
     connect(f.abouth, &QAction::triggered, this, [this] { m_help.abouth_Click(); });

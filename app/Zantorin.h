@@ -36,6 +36,8 @@
 
 #include <QMainWindow>
 
+class DialFinder;
+
 class Zantorin : public QMainWindow
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     PhonelstOpener &phoneList() { return m_phonelst; }
     SecondTimer &Timer1() { return m_timer1; }
     HelpMessages &helpMessages() { return m_help; }
+
+    // What the Dialing window lists for the ways through a dial.
+    void setDialFinder(DialFinder *finder) { m_dialFinder = finder; }
 
     void Form_Load();
     void Form_Activate();
@@ -97,6 +102,7 @@ private:
     HelpKey m_helpKey;
     ActivationTracker m_activation;
 
+    DialFinder *m_dialFinder = nullptr;
     bool m_shownOnce = false;
     bool m_asking = false;
     bool m_ended = false;

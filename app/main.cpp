@@ -12,7 +12,6 @@
  * goes through the same end.
  */
 #include "app/CommandLine.h"
-#include "app/GraphicalSession.h"
 #include "app/OneWindow.h"
 #include "app/WindowMain.h"
 #include "platform/bus/DBusApplicationBus.h"
@@ -57,18 +56,11 @@ int main(int argc, char *argv[])
     if (commandLine.outcome == CommandLine::Outcome::Print ||
         commandLine.outcome == CommandLine::Outcome::Fail)
         return printCommandLineAnswer(commandLine);
-    // Without a display the toolkit would abort; one line says why instead.
-    const QString noSession = GraphicalSession::missing(qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                        qEnvironmentVariable("DISPLAY"),
-                                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
-    if (!noSession.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(noSession));
-        return 1;
-    }
     commandLine.request.token = token;
 
     // One window per session: a later start leaves its request with the running window and
-    // ends. A line with Qt's own options is known only once the toolkit has read them.
+    // ends; it needs no display of its own. A line with Qt's own options is known only once
+    // the toolkit has read them.
     DBusApplicationBus bus(QDBusConnection::sessionBus());
     if (commandLine.outcome == CommandLine::Outcome::Run) {
         if (const std::optional<int> status =

@@ -3,9 +3,9 @@
 #include "dialer/DialRules.h"
 #include "dialer/DoubleClickGuard.h"
 #include "services/Beeper.h"
+#include "services/CallBox.h"
 #include "services/DialogService.h"
 #include "services/EventLoop.h"
-#include "services/SerialPort.h"
 #include "timing/StopwatchTimer.h"
 
 #include <QCheckBox>
@@ -16,17 +16,6 @@ namespace {
 
 const QString noNumberText = QStringLiteral("No phone number, try again!");
 const QString notValidText = QStringLiteral("Not a valid phone number, try again!");
-const QString portText =
-    QStringLiteral("COM1: not available. Change the CommPort property to another port.");
-const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
-
-QString refusedText(const QByteArray &finalResult)
-{
-    return QStringLiteral("The modem answered %1.").arg(QString::fromLatin1(finalResult));
-}
-
-const QByteArray escapeBytes = QByteArrayLiteral("+++");
-const QByteArray hangUpBytes = QByteArrayLiteral("ATH\r");
 
 } // namespace
 
@@ -35,6 +24,7 @@ ModemDialer::ModemDialer(const DialerServices &services, const DialerControls &c
     : m_services(services)
     , m_controls(controls)
     , m_stopwatch(stopwatch)
+    , m_serial(services.serial)
 {
     // Dial stands where Cancel was: a double click on Cancel must not dial again.
     new DoubleClickGuard(m_controls.CancelButton, m_controls.DialButton);
@@ -46,7 +36,7 @@ void ModemDialer::DialB()
         // The phone list has already put its number into Text5; the dial in
         // progress gets its display back and the new one is told the port is taken.
         m_controls.Text5->setText(m_dialingText);
-        m_services.dialogs.messageBox(portText, MbOk);
+        m_services.dialogs.messageBox(backend().busyMessage(), MbOk);
         return;
     }
 
@@ -62,17 +52,20 @@ void ModemDialer::DialB()
         return;
     }
 
+    DialBackend *chosen = m_source ? m_source() : nullptr;
+    m_active = chosen ? chosen : &m_serial;
     m_savedText = m_controls.Text5->text();
     m_dialingText = QStringLiteral("Dialing") + Number;
     m_controls.Text5->setText(m_dialingText);
     m_dialing = true;
     m_endedWhileDialing = false;
-    const QByteArray refusal = Dialproc(Number);
+    const QString endedWith = Dialproc(Number);
     restoreWindow();
+    m_active = nullptr;
     if (m_endedWhileDialing)
         return;
-    if (!refusal.isEmpty())
-        m_services.dialogs.messageBox(refusedText(refusal), MbOk);
+    if (!endedWith.isEmpty())
+        m_services.dialogs.messageBox(endedWith, MbOk);
     // The program may have ended while the message waited.
     if (m_dialEnded && !m_services.events.ended())
         m_dialEnded();
@@ -90,7 +83,7 @@ void ModemDialer::CancelButton_Click()
     m_controls.CancelButton->setVisible(false);
     m_controls.DialButton->setEnabled(true);
     m_controls.DialButton->setVisible(true);
-    m_services.serial.output(escapeBytes);
+    backend().cancelClicked();
 }
 
 void ModemDialer::endOfProgram()
@@ -102,42 +95,58 @@ void ModemDialer::endOfProgram()
     restoreWindow();
 }
 
-QByteArray ModemDialer::Dialproc(const QString &number)
+QString ModemDialer::Dialproc(const QString &number)
 {
-    const QByteArray command = dialCommand(number);
-    SerialPort &port = m_services.serial;
-
-    // Past the opening, a failing step is skipped and the attempt goes on.
-    if (!port.open()) {
-        m_services.dialogs.messageBox(portText, MbOk);
+    DialBackend &line = *m_active;
+    if (!line.dial(number)) {
+        m_services.dialogs.messageBox(line.failure(), MbOk);
         return {};
     }
-    port.discardInput();
-    port.output(command);
-    if (m_controls.Check1->isChecked()) {
-        m_stopwatch.Command5_Click();
-        m_stopwatch.Command2_Click();
-    }
+    if (!line.knowsAnswer())
+        timeCall();
 
-    m_answer.clear();
+    QString endedWith;
+    bool answered = false;
+    bool moreNews = false;
     for (;;) {
-        m_services.events.waitForEvents();
+        // News may come several at once (a ringing and an answer in one read): the rest is
+        // taken without waiting for another event.
+        if (moreNews)
+            m_services.events.yield();
+        else
+            m_services.events.waitForEvents();
         if (programEnded())
             return {};
-        const ModemAnswer::Heard heard =
-            port.inBufferCount() != 0 ? m_answer.add(port.input()) : ModemAnswer::Heard::Nothing;
-        if (heard == ModemAnswer::Heard::Ok) {
+        const DialProgress news = line.takeProgress();
+        moreNews = news.kind != DialProgress::Kind::None;
+        if (news.kind == DialProgress::Kind::Ringing && !answered)
+            showProgress(QStringLiteral("Ringing"));
+        if (news.kind == DialProgress::Kind::Answered && !answered) {
+            answered = true;
+            if (line.knowsAnswer())
+                timeCall();
             m_services.beeper.beep();
-            m_services.dialogs.messageBox(pickUpText, MbOk);
-            if (programEnded())
-                return {};
+            if (!line.keepsCall() || !m_callBox) {
+                m_services.dialogs.messageBox(line.answerText(), MbOk);
+                if (programEnded())
+                    return {};
+                break;
+            }
+            showProgress(QStringLiteral("Answered"));
+            m_callBox->open(line.answerText());
+            m_boxOpen = true;
+        }
+        if (news.kind == DialProgress::Kind::Ended) {
+            endedWith = news.message;
             break;
         }
-        if (heard == ModemAnswer::Heard::Refusal)
+        if (m_boxOpen && m_callBox->hungUp()) {
+            line.cancel();
             break;
+        }
         if (CancelFlag) {
             CancelFlag = false;
-            port.output(escapeBytes);
+            line.cancel();
             break;
         }
     }
@@ -145,7 +154,21 @@ QByteArray ModemDialer::Dialproc(const QString &number)
     // must not cancel the next dial at its first pass.
     CancelFlag = false;
     hangUp();
-    return m_answer.refusal();
+    return endedWith;
+}
+
+void ModemDialer::timeCall()
+{
+    if (m_controls.Check1->isChecked()) {
+        m_stopwatch.Command5_Click();
+        m_stopwatch.Command2_Click();
+    }
+}
+
+void ModemDialer::showProgress(const QString &word)
+{
+    m_dialingText = word + Number;
+    m_controls.Text5->setText(m_dialingText);
 }
 
 void ModemDialer::showDialButton()
@@ -166,8 +189,11 @@ void ModemDialer::showCancelButton()
 
 void ModemDialer::hangUp()
 {
-    m_services.serial.output(hangUpBytes);
-    m_services.serial.close();
+    if (m_boxOpen) {
+        m_boxOpen = false;
+        m_callBox->close();
+    }
+    backend().finish();
 }
 
 void ModemDialer::restoreWindow()

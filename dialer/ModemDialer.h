@@ -13,6 +13,13 @@
  * the answer, a refusal, a cancel, a port that would not open, or the
  * program's end.
  *
+ * The same flow dials through any DialBackend that the program hands it (a
+ * modem of the system's modem service, the user's phone, a SIP account); the
+ * serial modem is the one it has by itself. A backend that learns of the
+ * answer starts "Time Call" then, and shows "Ringing" while the far end
+ * rings; one that keeps the call on this computer shows a box with Hang Up
+ * for as long as the call is up.
+ *
  * The wait sleeps in the event loop until something happens (the modem
  * speaks, a button is pressed, the clock ticks), so a dial that waits for a
  * silent modem costs no processor time. Only one dial runs at a time: a
@@ -24,6 +31,7 @@
 #pragma once
 
 #include "dialer/ModemAnswer.h"
+#include "dialer/SerialDialBackend.h"
 
 #include <QString>
 
@@ -36,6 +44,8 @@ class QPushButton;
 QT_END_NAMESPACE
 
 class Beeper;
+class CallBox;
+class DialBackend;
 class DialogService;
 class EventLoop;
 class SerialPort;
@@ -80,14 +90,23 @@ public:
     // during it.
     void setDialEndedHandler(std::function<void()> handler) { m_dialEnded = std::move(handler); }
     // What the wait keeps of the modem's answer between pieces.
-    const ModemAnswer &answer() const { return m_answer; }
+    const ModemAnswer &answer() const { return m_serial.answer(); }
+
+    // Where each dial goes: asked at the start of every attempt; none, or a null backend,
+    // dials through the serial modem. The box is shown while a backend keeps a call here.
+    void setBackendSource(std::function<DialBackend *()> source) { m_source = std::move(source); }
+    void setCallBox(CallBox *box) { m_callBox = box; }
+    // The backend of the attempt under way, or the serial modem between attempts.
+    DialBackend &backend() { return m_active ? *m_active : m_serial; }
 
     QString Number;
     bool CancelFlag = false;
 
 private:
-    // Returns the final result with which the modem refused the call, if it did.
-    QByteArray Dialproc(const QString &number);
+    // Returns the message with which the call ended, if it ended with one.
+    QString Dialproc(const QString &number);
+    void timeCall();
+    void showProgress(const QString &word);
     void showDialButton();
     void showCancelButton();
     void hangUp();
@@ -97,7 +116,11 @@ private:
     DialerServices m_services;
     DialerControls m_controls;
     StopwatchTimer &m_stopwatch;
-    ModemAnswer m_answer;
+    SerialDialBackend m_serial;
+    DialBackend *m_active = nullptr;
+    std::function<DialBackend *()> m_source;
+    CallBox *m_callBox = nullptr;
+    bool m_boxOpen = false;
     QString m_savedText;
     QString m_dialingText;
     std::function<void()> m_dialEnded;

@@ -109,20 +109,26 @@ bool PhoneFile::remove(int k, const std::function<void()> &whenEmpty)
     if (!matchesLoad(*file, k))
         return false;
     const qint64 n = PhoneRecord::countIn(file->size());
+    // No whole record: nothing to delete, and the bytes there (an incomplete record, which
+    // the next append writes over) are kept.
+    if (n < 1) {
+        file.reset();
+        if (whenEmpty)
+            whenEmpty();
+        return true;
+    }
     QList<FileSystem::Span> kept;
     if (k >= 1 && k <= n) {
         kept = {{0, qint64(k - 1) * recordLength},
                 {qint64(k) * recordLength, (n - k) * recordLength}};
         kept.removeIf([](const FileSystem::Span &span) { return span.length == 0; });
-    } else if (n >= 1) {
+    } else {
         kept = {{0, n * recordLength}};
     }
     const bool done = file->keepOnly(kept, tempFileName());
     const QString why = file->errorString();
     // The lock goes before any message waits for the user.
     file.reset();
-    if (n < 1 && whenEmpty)
-        whenEmpty();
     if (!done)
         return fail(why);
     if (loadedRecord(k))

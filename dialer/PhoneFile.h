@@ -70,8 +70,8 @@ public:
     // not all of it could be written; the records already there are kept.
     bool append(const QString &name, const QString &number);
     bool rewrite(int n, const QString &name, const QString &number);
-    // Writes the list without record k. whenEmpty runs when the file holds no record, and
-    // the file is then rewritten empty. False, with errorString(), when any step fails; the
+    // Writes the list without record k. whenEmpty runs when the file holds no whole record,
+    // and the file is then left as it is. False, with errorString(), when any step fails; the
     // file is then as it was.
     bool remove(int k, const std::function<void()> &whenEmpty = {});
     // Whether the last rewrite or remove wrote nothing because its record had changed.

@@ -1,16 +1,20 @@
 #include "dialer/PhoneLinks.h"
 
+#include "dialer/DialRules.h"
+#include "dialer/DialingKeys.h"
 #include "dialer/ModemDialer.h"
 #include "services/DialogService.h"
+#include "services/NumberPlan.h"
 #include "services/SettingsStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings,
+PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings, NumberPlan &plan,
                        const PhoneLinkControls &controls, ModemDialer &dialer)
     : m_dialogs(dialogs)
     , m_settings(settings)
+    , m_plan(plan)
     , m_controls(controls)
     , m_dialer(dialer)
 {
@@ -25,9 +29,30 @@ void PhoneLinks::take(const QString &link)
 
 void PhoneLinks::dial(const QString &number)
 {
+    // A dial opens boxes and a wait of its own, which must not run inside another window's.
+    if (!m_dialer.dialing() && m_dialogs.isModalOpen()) {
+        const bool alreadyHeld = m_heldDial.has_value();
+        m_heldDial = number;
+        if (!alreadyHeld) {
+            m_dialogs.whenNoModal([this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.lock())
+                    dialHeld();
+            });
+        }
+        return;
+    }
     const QLatin1String scheme("tel:");
     if (putIn(number.startsWith(scheme, Qt::CaseInsensitive) ? number : scheme + number))
         m_dialer.DialB();
+}
+
+void PhoneLinks::dialHeld()
+{
+    if (!m_heldDial)
+        return;
+    const QString number = *m_heldDial;
+    m_heldDial.reset();
+    dial(number);
 }
 
 QString PhoneLinks::refusalText(TelRefusal refusal)
@@ -48,10 +73,47 @@ QString PhoneLinks::refusalText(TelRefusal refusal)
         return QStringLiteral("The phone number or its link holds control characters.");
     case TelRefusal::BadPrefix:
         return QStringLiteral("The international prefix that stands for a leading \"+\" is not "
-                              "a number. Set InternationalPrefix in the section [Dialing] of "
-                              "Zantorin.ini, for example to 00 or 011.");
+                              "a number. Set it under Change Settings > Change Dialing, for "
+                              "example to 00 or 011.");
     }
     return {};
+}
+
+std::optional<QString> PhoneLinks::numberOf(const QString &link, const SettingsStore &settings,
+                                            NumberPlan &plan, QString *refusal)
+{
+    const DialingKeys::Choice choice = DialingKeys::read(settings);
+    const TelNumber written =
+        choice.region.isEmpty()
+            ? telUriToNumber(link,
+                             choice.prefix.isEmpty() ? defaultInternationalPrefix() : choice.prefix)
+            : telUriToInternationalNumber(link);
+    if (!written.accepted()) {
+        *refusal = refusalText(written.refusal);
+        return std::nullopt;
+    }
+    if (choice.region.isEmpty() || !written.international)
+        return written.number;
+
+    if (!choice.prefix.isEmpty() && !isUsableInternationalPrefix(choice.prefix)) {
+        *refusal = refusalText(TelRefusal::BadPrefix);
+        return std::nullopt;
+    }
+    const PlannedNumber planned = plan.dialled(written.number, choice.region, choice.prefix);
+    if (!planned.accepted()) {
+        *refusal = planned.refusal;
+        if (planned.wantsPrefix)
+            *refusal += QStringLiteral(" Set one under Change Settings > Change Dialing.");
+        return std::nullopt;
+    }
+    // The plan's groupings are its own; what reaches the box is what the modem can dial.
+    if (!isDialableNumber(planned.number) || planned.number.size() > maxTelNumberLength) {
+        *refusal =
+            refusalText(planned.number.size() > maxTelNumberLength ? TelRefusal::TooLong
+                                                                   : TelRefusal::NotDialable);
+        return std::nullopt;
+    }
+    return planned.number;
 }
 
 bool PhoneLinks::putIn(const QString &link)
@@ -60,16 +122,64 @@ bool PhoneLinks::putIn(const QString &link)
         m_waiting = link;
         return false;
     }
-    const QString prefix =
-        m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
-                        QStringLiteral("InternationalPrefix"), defaultInternationalPrefix());
-    const TelNumber result = telUriToNumber(link, prefix);
-    if (!result.accepted()) {
-        m_dialogs.messageBox(refusalText(result.refusal), MbOk);
+    QString refusal;
+    const std::optional<QString> number = numberOf(link, m_settings, m_plan, &refusal);
+    if (!number) {
+        refuse(refusal);
         return false;
     }
-    m_controls.Text5->setText(result.number);
+    m_controls.Text5->setText(*number);
     return true;
+}
+
+namespace {
+
+QString withCount(const QString &text, int others)
+{
+    if (others == 0)
+        return text;
+    const QString count =
+        others == 1
+            ? QStringLiteral("1 more link or number was refused meanwhile; this is the last.")
+            : QStringLiteral("%1 more links or numbers were refused meanwhile; this is the last.")
+                  .arg(others);
+    return text + QStringLiteral("\r\n\r\n") + count;
+}
+
+} // namespace
+
+void PhoneLinks::refuse(const QString &text)
+{
+    if (m_refusalShown) {
+        m_dialogs.retextMessageBox(withCount(text, ++m_refusedWhileShown));
+        return;
+    }
+    if (m_heldRefusal || m_dialogs.isModalOpen()) {
+        const bool alreadyHeld = m_heldRefusal.has_value();
+        m_heldRefusal = text;
+        ++m_heldRefusals;
+        if (!alreadyHeld) {
+            m_dialogs.whenNoModal([this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.lock())
+                    showHeldRefusal();
+            });
+        }
+        return;
+    }
+    m_refusalShown = true;
+    m_refusedWhileShown = 0;
+    m_dialogs.messageBox(text, MbOk);
+    m_refusalShown = false;
+}
+
+void PhoneLinks::showHeldRefusal()
+{
+    if (!m_heldRefusal)
+        return;
+    const QString text = withCount(*m_heldRefusal, m_heldRefusals - 1);
+    m_heldRefusal.reset();
+    m_heldRefusals = 0;
+    refuse(text);
 }
 
 void PhoneLinks::dialEnded()

@@ -22,7 +22,7 @@ void PhonelstForm::setupUi(QMainWindow *window)
     central = new QWidget(window);
     central->setObjectName("central");
     central->setMinimumSize(pixels(5265), pixels(2985));
-    fillBackground(central, lightBlue);
+    addBackdrop(central, lightBlue);
 
     // The line first, so the list drawn over its place keeps its frame.
     Line1 = addLine(central, "Line1", 2640, 3000, 2640, 0);
@@ -37,8 +37,10 @@ void PhonelstForm::setupUi(QMainWindow *window)
     Command2 = addButton(central, "Command2", "&Cancel", twips(4440, 2520, 735, 375));
     List2 = addList(central, "List2", twips(2640, 240, 2535, 2205), "Phone numbers");
     Label2 = addLabel(central, "Label2", "Phone Number", twips(3120, 0, 1815, 255), Look::Plain);
-    for (QLabel *label : {Label1, Label2})
+    for (QLabel *label : {Label1, Label2}) {
         label->setFont(sansFont(12));
+        fillBackground(label, lightBlue);
+    }
 
     window->setCentralWidget(central);
 

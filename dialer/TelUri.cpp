@@ -55,12 +55,6 @@ std::optional<QString> percentDecoded(const QString &text)
     return QString::fromUtf8(bytes);
 }
 
-bool isUsablePrefix(const QString &prefix)
-{
-    return !prefix.isEmpty() && prefix.size() <= maxInternationalPrefixLength &&
-           isDialableNumber(prefix) && hasDigit(prefix);
-}
-
 TelNumber refused(TelRefusal refusal)
 {
     return {QString(), refusal};
@@ -68,7 +62,10 @@ TelNumber refused(TelRefusal refusal)
 
 } // namespace
 
-TelNumber telUriToNumber(const QString &uri, const QString &internationalPrefix)
+namespace {
+
+// What both entries share; a "+" number keeps its "+" unless a prefix is handed in.
+TelNumber converted(const QString &uri, const QString *internationalPrefix)
 {
     if (uri.size() > maxTelUriLength)
         return refused(TelRefusal::TooLong);
@@ -103,13 +100,33 @@ TelNumber telUriToNumber(const QString &uri, const QString &internationalPrefix)
     }
     if (!hasDigit(number))
         return refused(TelRefusal::NoNumber);
-    if (global) {
-        if (!isUsablePrefix(internationalPrefix))
+    if (global && internationalPrefix) {
+        if (!isUsableInternationalPrefix(*internationalPrefix))
             return refused(TelRefusal::BadPrefix);
-        number.prepend(internationalPrefix);
+        number.prepend(*internationalPrefix);
+    } else if (global) {
+        number = u'+' + number.trimmed();
     }
     number = number.trimmed();
     if (number.size() > maxTelNumberLength)
         return refused(TelRefusal::TooLong);
-    return {number, TelRefusal::None};
+    return {number, TelRefusal::None, global};
+}
+
+} // namespace
+
+bool isUsableInternationalPrefix(const QString &prefix)
+{
+    return !prefix.isEmpty() && prefix.size() <= maxInternationalPrefixLength &&
+           isDialableNumber(prefix) && hasDigit(prefix);
+}
+
+TelNumber telUriToNumber(const QString &uri, const QString &internationalPrefix)
+{
+    return converted(uri, &internationalPrefix);
+}
+
+TelNumber telUriToInternationalNumber(const QString &uri)
+{
+    return converted(uri, nullptr);
 }

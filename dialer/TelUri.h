@@ -9,7 +9,8 @@
  *   other parameter) is dropped;
  * - percent-escapes in the number are decoded once;
  * - digits, blanks, "-", "(" and ")" stay, a "." becomes "-", and a leading
- *   "+" becomes the international prefix the caller hands in;
+ *   "+" becomes the international prefix the caller hands in (or stays, for a
+ *   number plan to turn into what the caller's region dials);
  * - blanks at either end are trimmed.
  *
  * Anything else refuses the link with the reason, and the caller shows it.
@@ -32,6 +33,7 @@ struct TelNumber
 {
     QString number; // the number for the number box; empty when refused
     TelRefusal refusal = TelRefusal::None;
+    bool international = false; // the link's number began with "+"
 
     bool accepted() const { return refusal == TelRefusal::None; }
 };
@@ -49,4 +51,9 @@ inline QString defaultInternationalPrefix()
     return QStringLiteral("00");
 }
 
+// True for a prefix that can stand for a "+": digits and the number's separators, bounded.
+bool isUsableInternationalPrefix(const QString &prefix);
+
 TelNumber telUriToNumber(const QString &uri, const QString &internationalPrefix);
+// The same, with a leading "+" kept in front of the number ("+1-201-555-0123").
+TelNumber telUriToInternationalNumber(const QString &uri);

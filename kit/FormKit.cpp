@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace FormKit {
 
@@ -69,6 +71,19 @@ void fillBackground(QWidget *widget, const QColor &colour)
 void fillThemeBackground(QWidget *widget)
 {
     FixedColours::fix(widget, std::nullopt);
+}
+
+QWidget *addBackdrop(QWidget *form, const QColor &colour)
+{
+    auto *backdrop = new QWidget(form);
+    backdrop->setObjectName(QStringLiteral("backdrop"));
+    fillBackground(backdrop, colour);
+    // The layout holds the backdrop alone; the controls keep their rectangles.
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(backdrop);
+    backdrop->lower();
+    return backdrop;
 }
 
 void applyLook(QLabel *label, Look look)
@@ -138,6 +153,18 @@ QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, cons
     check->setGeometry(rect);
     check->setFocusPolicy(Qt::StrongFocus);
     return check;
+}
+
+QComboBox *addCombo(QWidget *parent, const char *name, const QRect &rect,
+                    const char *accessibleName)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    if (accessibleName)
+        combo->setAccessibleName(QString::fromLatin1(accessibleName));
+    combo->setGeometry(rect);
+    combo->setFocusPolicy(Qt::StrongFocus);
+    return combo;
 }
 
 ListControl *addList(QWidget *parent, const char *name, const QRect &rect,

@@ -19,6 +19,7 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -55,6 +56,12 @@ void fillBackground(QWidget *widget, const QColor &colour);
 // Fills the widget with the theme's own colours and gives it the theme's text colour, also
 // where it sits on a form colour whose text colour it would otherwise take.
 void fillThemeBackground(QWidget *widget);
+// For a window made afresh at every opening: a child that fills the form with its colour,
+// under every control, while the controls keep the theme's palette. The style keeps what it
+// draws of buttons and scroll bars under a key of the palette it drew them with, and every
+// new window would bring palettes of its own, so every opening would leave drawings behind
+// in that cache. Labels on it take the colour themselves (fillBackground).
+QWidget *addBackdrop(QWidget *form, const QColor &colour);
 
 enum class Look {
     Heading, // 13.5 pt bold underlined on teal
@@ -95,6 +102,9 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 QLineEdit *addField(QWidget *parent, const char *name, const char *text, const QRect &rect,
                     const char *accessibleName = nullptr);
 QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect);
+// A drop-down list to choose one line from, not editable.
+QComboBox *addCombo(QWidget *parent, const char *name, const QRect &rect,
+                    const char *accessibleName = nullptr);
 // An unsorted single-selection list.
 ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
                      const char *accessibleName = nullptr);

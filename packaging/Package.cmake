@@ -31,7 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # is a version the program needs without a symbol, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6serialport6, libqt6dbus6, libcanberra0, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop, libc6 (>= 2.36), libcap2-bin")
+    "libqt6serialport6, libqt6dbus6, libcanberra0, libphonenumber8, fonts-dejavu-core, fonts-liberation, sound-theme-freedesktop, libc6 (>= 2.36), libcap2-bin")
 # Wayland sessions run it natively with the toolkit's Wayland platform, and the
 # sound library plays through the desktop's sound server rather than ALSA alone.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libcanberra-pulse")

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running or testing needs, when
 # they are missing. Root installs them with apt-get; anyone else is told the
 # one command to run. Each set is no larger than its job:
-#   scripts/deps.sh run         compiler, CMake, Qt 6, fonts and the sound library:
+#   scripts/deps.sh run         compiler, CMake, Qt 6, fonts, libphonenumber and the sound library:
 #                               enough to build the program and run it on a desktop
 #   scripts/deps.sh test        the above, plus what the tests talk to and the benchmark library
 #   scripts/deps.sh fuzz        the run set, plus clang and its sanitizer and fuzzer runtime
@@ -17,17 +17,23 @@ run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-serialport-dev qt6-base-private-dev libxcb1-dev libwayland-dev
               libfontconfig-dev
               fonts-dejavu-core fonts-liberation
-              libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+              libphonenumber-dev
+              # The sound library alone: its pulse backend would bring a sound server with
+              # gstreamer and video codecs. A desktop has the server already, and the
+              # package recommends the backend.
+              libcanberra-dev sound-theme-freedesktop
               # Wayland sessions run the program natively rather than through XWayland.
               qt6-wayland)
-# What the tests talk to: a software modem, a private bus, a Wayland compositor, the
-# desktop-file and AppStream validators, an X server for the tests that start the
-# program itself and a tool that clicks in its windows there, the desktop's link opener
+# What the tests talk to: a software modem, the system's modem service (run in its test
+# mode on a private bus), a SIP user agent (two of them call each other on loopback), a
+# private bus, a Wayland compositor, the desktop-file and AppStream validators, an X
+# server for the tests that start the program itself and a tool that clicks in its windows
+# there, the desktop's link opener
 # and the manual page checker, and logind's stand-in on the private bus (python3-dbusmock);
 # and the benchmark library, with the accessibility bus for the window benchmark's run with
 # the accessibility bridge on.
-test_packages=(iaxmodem dbus-daemon weston desktop-file-utils appstream xvfb xdotool xdg-utils
-               man-db python3-dbusmock libbenchmark-dev at-spi2-core)
+test_packages=(iaxmodem modemmanager baresip dbus-daemon weston desktop-file-utils appstream xvfb
+               xdotool xdg-utils man-db python3-dbusmock libbenchmark-dev at-spi2-core)
 # Debian's default clang, whichever LLVM release that is, with its runtime libraries.
 fuzz_packages=(clang libclang-rt-dev)
 # The dark picture is taken in a dark desktop theme, GTK's Adwaita dark, as a user would see it.

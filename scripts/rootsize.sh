@@ -59,5 +59,13 @@ echo "after make run, all of it:               $(mib "$total")"
 echo "  the checkout with its build tree:      $(mib "$checkout") (build tree $(mib "$build"))"
 echo "  apt's downloaded packages:             $(mib "$cache")"
 echo "  the root without checkout and cache:   $(mib $((total - checkout - cache)))"
+echo "  installed packages:                    $(in_root dpkg-query -W -f='.\n' | wc -l)"
 echo "the largest installed packages (KiB):"
 in_root dpkg-query -W -f='${Installed-Size}\t${Package}\n' | sort -rn | head -n 15
+# The program's beep needs the sound library, not a sound server or codecs to go with it.
+heavy=$(in_root dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' |
+        awk '/^ii/ {print $2}' | grep -E '^(pulseaudio|gstreamer|libgstreamer|libavcodec|libx265)' || true)
+if [ -n "$heavy" ]; then
+    echo "rootsize.sh: make run installed a sound server or codecs:" $heavy >&2
+    exit 1
+fi

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Button sets and the icon flag; a style is a button set plus, optionally, the icon.
 enum MessageStyle : int {
     MbOk = 0,
@@ -37,4 +39,12 @@ public:
     // Modal; returns the edited text on OK and the empty text on Cancel.
     virtual QString inputBox(const QString &prompt, const QString &title = {},
                              const QString &defaultText = {}) = 0;
+
+    // Whether a message box, an input box or another modal window waits for the user now:
+    // what comes from outside the program then opens no wait of its own inside that one.
+    virtual bool isModalOpen() const = 0;
+    // Runs call from the event loop once no modal window waits any more.
+    virtual void whenNoModal(std::function<void()> call) = 0;
+    // Puts text in place of the text of the innermost message box that messageBox() shows.
+    virtual void retextMessageBox(const QString &text) = 0;
 };

@@ -11,6 +11,8 @@ class EventLoop;
 class FileSystem;
 class HelpViewer;
 class Notifier;
+class NumberPlan;
+class SerialDevices;
 class SerialPort;
 class SettingsStore;
 class SleepWatch;
@@ -28,6 +30,8 @@ struct Services
     HelpViewer &help;
     Notifier &notifier;
     FileSystem &files;
+    SerialDevices &serialDevices;
+    NumberPlan &numbers;
     SleepWatch &sleep;
     WakeAlarm &wake;
 };

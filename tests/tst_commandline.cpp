@@ -29,6 +29,8 @@ private slots:
     void qtOptionsAreReadAgain();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void answerToFullDiskFails_data();
+    void answerToFullDiskFails();
 };
 
 void tst_CommandLine::requests_data()
@@ -86,6 +88,12 @@ void tst_CommandLine::answers_data()
                                   << "one number";
     QTest::newRow("a Qt option beside a mistyped one")
         << QStringList{"-platform", "xcb", "--dail"} << Outcome::Fail << "Unknown options";
+    // Echoed to a terminal: no escape sequence or carriage return gets through.
+    QTest::newRow("control characters escaped")
+        << QStringList{"--a\x1b[2J\rb"} << Outcome::Fail
+        << R"(^zantorin: Unknown option 'a\\x1b\[2J\\x0db'\.\n[^\x1b\r]*$)";
+    QTest::newRow("long option cut") << QStringList{"--" + QString(5000, u'x')} << Outcome::Fail
+                                     << "^zantorin: Unknown option 'x{40}\\.\\.\\.'\\.\\n";
 }
 
 void tst_CommandLine::answers()
@@ -130,6 +138,28 @@ void tst_CommandLine::answersWithoutDisplay_data()
                                << QByteArray();
     QTest::newRow("mistyped option") << QStringList{"--dail", "555"} << 1 << QByteArray()
                                      << QByteArray("zantorin: Unknown option 'dail'.");
+}
+
+// Help that cannot be written is not a success.
+void tst_CommandLine::answerToFullDiskFails_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("--version") << "--version";
+}
+
+void tst_CommandLine::answerToFullDiskFails()
+{
+    QFETCH(QString, option);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("there is no /dev/full here");
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(ZANTORIN_PROGRAM, {option});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().startsWith("zantorin: cannot write to standard output"));
 }
 
 void tst_CommandLine::answersWithoutDisplay()

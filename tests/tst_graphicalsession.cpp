@@ -1,11 +1,31 @@
 /*
  * Started without a display, the program says in one line that it needs a
- * graphical session and exits with status 1, instead of the toolkit's abort.
+ * graphical session and exits with status 1, instead of the toolkit's abort;
+ * likewise when the display it names does not answer (a stale X display, a
+ * Wayland socket that is gone) or the platform it names is not installed.
  */
 #include "app/GraphicalSession.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
+
+namespace {
+
+// Probes that answer from lists: the X displays and Wayland sockets that run, the platforms
+// that are installed.
+GraphicalSession::Probes probesOf(const QStringList &xDisplays, const QStringList &sockets,
+                                  const QStringList &platforms)
+{
+    return {[xDisplays](const QString &display) { return xDisplays.contains(display); },
+            [sockets](const QString &name, const QString &, QString *why) {
+                *why = QStringLiteral("Connection refused");
+                return sockets.contains(name);
+            },
+            [platforms] { return platforms; }};
+}
+
+} // namespace
 
 class tst_GraphicalSession : public QObject
 {
@@ -15,6 +35,11 @@ private slots:
     void rule_data();
     void rule();
     void programWithoutADisplaySaysSoInOneLine();
+    void reachability_data();
+    void reachability();
+    void optionsNameThePlatformAndDisplay();
+    void programThatCannotReachItsDisplaySaysSoInOneLine_data();
+    void programThatCannotReachItsDisplaySaysSoInOneLine();
 };
 
 void tst_GraphicalSession::rule_data()
@@ -75,6 +100,126 @@ void tst_GraphicalSession::programWithoutADisplaySaysSoInOneLine()
     const QByteArray error = program.readAllStandardError();
     QCOMPARE(error.count('\n'), 1);
     QVERIFY2(error.contains("needs a graphical session"), error.constData());
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+void tst_GraphicalSession::reachability_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("line"); // what the line holds; empty when there is none
+
+    const QString runs = ":0";
+    QTest::newRow("X display that runs") << "" << runs << ""
+                                         << "";
+    QTest::newRow("stale X display") << ""
+                                     << ":399"
+                                     << ""
+                                     << "cannot reach the X display \":399\" (DISPLAY)";
+    QTest::newRow("Wayland socket that listens") << ""
+                                                 << ""
+                                                 << "wayland-0"
+                                                 << "";
+    QTest::newRow("Wayland socket gone")
+        << ""
+        << ""
+        << "wayland-9"
+        << "cannot reach the Wayland display \"wayland-9\" (WAYLAND_DISPLAY): Connection refused";
+    QTest::newRow("either will do") << ""
+                                    << ":399"
+                                    << "wayland-0"
+                                    << "";
+    QTest::newRow("neither answers") << ""
+                                     << ":399"
+                                     << "wayland-9"
+                                     << "neither the X display \":399\" (DISPLAY) nor";
+    QTest::newRow("xcb named, X runs") << "xcb" << runs << "wayland-9"
+                                       << "";
+    QTest::newRow("xcb named, only Wayland runs") << "xcb"
+                                                  << ":399"
+                                                  << "wayland-0"
+                                                  << "cannot reach the X display";
+    QTest::newRow("fallback list, the second answers") << "wayland;xcb" << runs << "wayland-9"
+                                                       << "";
+    QTest::newRow("platform not installed")
+        << "nonexistent" << runs << ""
+        << "no display platform \"nonexistent\" is installed; installed are: offscreen, "
+           "wayland, xcb.";
+    QTest::newRow("control characters in its name") << "a\x1b[2Jb" << runs << ""
+                                                    << "no display platform \"a\\x1b[2jb\"";
+    QTest::newRow("another installed platform needs no display") << "offscreen"
+                                                                 << ":399"
+                                                                 << ""
+                                                                 << "";
+}
+
+void tst_GraphicalSession::reachability()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, line);
+    const GraphicalSession::Request request{platform, display, false, wayland, "/run/user/1"};
+    const QString said = GraphicalSession::unreachable(
+        request, probesOf({":0"}, {"wayland-0"}, {"offscreen", "wayland", "xcb"}));
+    if (line.isEmpty())
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    else
+        QVERIFY2(said.startsWith("zantorin: ") && said.contains(line), qPrintable(said));
+    QVERIFY(!said.contains(u'\n'));
+}
+
+void tst_GraphicalSession::optionsNameThePlatformAndDisplay()
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", ":5");
+    const GraphicalSession::Request request = GraphicalSession::requested(
+        {"zantorin", "--platform", "wayland", "-display", ":7", "--", "-platform", "vnc"});
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    QCOMPARE(request.platform, QStringLiteral("wayland"));
+    QCOMPARE(request.display, QStringLiteral(":7"));
+    QVERIFY(request.displayFromOption);
+}
+
+void tst_GraphicalSession::programThatCannotReachItsDisplaySaysSoInOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QByteArray>("said");
+
+    // A display number no X server of this machine holds.
+    int free = 399;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free)))
+        ++free;
+    const QString stale = QStringLiteral(":%1").arg(free);
+    QTest::newRow("stale X display")
+        << QStringList() << stale << QByteArray("cannot reach the X display");
+    QTest::newRow("-platform nonexistent")
+        << QStringList{"-platform", "nonexistent"} << stale
+        << QByteArray("no display platform \"nonexistent\" is installed");
+}
+
+void tst_GraphicalSession::programThatCannotReachItsDisplaySaysSoInOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QByteArray, said);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZANTORIN_PROGRAM), arguments);
+    QVERIFY2(program.waitForFinished(10000), qPrintable(program.errorString()));
+    // Ended by itself: no abort, no core.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray error = program.readAllStandardError();
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY2(error.startsWith("zantorin: ") && error.contains(said), error.constData());
     QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 

@@ -80,6 +80,8 @@ private slots:
     void missingFileIsReportedInTheWindow();
     void oneWindowBroughtBackToTheFirstPage();
     void usableFromModalDialog();
+    void closeKeysCloseIt_data();
+    void closeKeysCloseIt();
 };
 
 void tst_HelpViewer::shippedFileOpensAtContents()
@@ -208,6 +210,25 @@ void tst_HelpViewer::usableFromModalDialog()
     });
     dialog.exec();
     QCOMPARE_GT(scrolled, 0);
+}
+
+void tst_HelpViewer::closeKeysCloseIt_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void tst_HelpViewer::closeKeysCloseIt()
+{
+    QFETCH(QKeySequence, key);
+    QtHelpViewer viewer;
+    viewer.showHelpFile(HelpMessages::helpFileName());
+    QTextBrowser *window = viewer.window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QTest::keySequence(window, key);
+    QTRY_VERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(tst_HelpViewer)

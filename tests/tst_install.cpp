@@ -2,7 +2,8 @@
  * The install tree: `cmake --install` of this build into a temporary prefix
  * holds the program, its wake helper, its help file, the desktop entry, the icons, the
  * AppStream metainfo, the session bus's service file and the manual page in
- * their standard places; the desktop entry, the metainfo and the service file
+ * their standard places, and the phone number module where the installed
+ * program looks for it; the desktop entry, the metainfo and the service file
  * name each other and the installed files, and the entry, the metainfo and the
  * manual page pass their checkers. The PNG icons are the window icon's own
  * pictures. The package's copyright and changelog are there too, the changelog
@@ -12,6 +13,7 @@
 #include "InstallTree.h"
 
 #include "kit/AppIcon.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/wake/HelperWakeAlarm.h"
 
 #include <QDir>
@@ -79,6 +81,7 @@ private slots:
     void installedFiles_data();
     void installedFiles();
     void helpFile();
+    void phoneNumberModuleIsWhereTheProgramLooks();
     void wakeHelperIsWhereTheProgramLooks();
     void pngIconsAreTheWindowIcon_data();
     void pngIconsAreTheWindowIcon();
@@ -152,6 +155,15 @@ void tst_Install::helpFile()
     QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), original.readAll());
+}
+
+void tst_Install::phoneNumberModuleIsWhereTheProgramLooks()
+{
+    const QStringList paths = LazyNumberPlan::modulePaths(installed(QStringLiteral("bin")));
+    QVERIFY(!paths.isEmpty());
+    const QFileInfo module(paths.first());
+    QVERIFY2(module.isFile(), qPrintable(module.filePath()));
+    QVERIFY(module.size() > 0);
 }
 
 void tst_Install::pngIconsAreTheWindowIcon_data()

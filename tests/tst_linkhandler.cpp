@@ -5,15 +5,18 @@
  * and xdg-open handed a link, which must land in the running window. The
  * session bus is a private one, whose service directory is the installed
  * one, so that the desktop's way of starting the program by its bus name
- * (DBusActivatable) starts the installed program.
+ * (DBusActivatable) starts the installed program; started so, in the root
+ * folder, it keeps its phone list in the home folder.
  */
 #include "FakeWindowRaiser.h"
 #include "InstallTree.h"
 #include "PrivateBus.h"
+#include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
 #include "TestRig.h"
 #include "TestSuite.h"
 
+#include "app/MainForm.h"
 #include "app/WindowRequests.h"
 #include "platform/bus/DBusApplicationBus.h"
 #include "services/AppTitle.h"
@@ -25,6 +28,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -56,8 +61,11 @@ private slots:
     void xdgMimeNamesTheEntry();
     void xdgOpenPutsTheNumberInTheRunningWindow();
     void busStartsTheInstalledProgram();
+    void busStartKeepsTheListAtHome();
 
 private:
+    // Hands the bus what it gives the programs it starts; false when it does not take it.
+    bool setActivationEnvironment(QDBusConnection &desktop, const QProcessEnvironment &environment);
     // Runs one of the desktop's tools, while this test's event loop goes on.
     Run runTool(const QString &tool, const QStringList &arguments);
     QProcessEnvironment desktopEnvironment(const QString &busAddress) const;
@@ -194,17 +202,7 @@ void tst_LinkHandler::busStartsTheInstalledProgram()
     QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
     // What the bus hands to the programs it starts: this test's home, no display of its own.
     const QProcessEnvironment environment = desktopEnvironment(bus.address());
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QMap<QString, QString> activation;
-    for (const QString &name :
-         {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME"),
-          QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("QT_QPA_PLATFORM")})
-        activation.insert(name, environment.value(name));
-    QDBusMessage update = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
-    update << QVariant::fromValue(activation);
-    QCOMPARE(desktop.call(update).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(setActivationEnvironment(desktop, environment));
 
     QDBusMessage activate = QDBusMessage::createMethodCall(
         desktopId(), QStringLiteral("/io/github/zantorin/Zantorin"),
@@ -226,6 +224,89 @@ void tst_LinkHandler::busStartsTheInstalledProgram()
              QFileInfo(m_tree->path(QStringLiteral("bin/zantorin"))).canonicalFilePath());
 
     // It ends as a signalled program does, and lets the name go.
+    QCOMPARE(::kill(pid_t(pid.value()), SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop.interface()->isServiceRegistered(desktopId()).value(), 20000);
+}
+
+bool tst_LinkHandler::setActivationEnvironment(QDBusConnection &desktop,
+                                               const QProcessEnvironment &environment)
+{
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QMap<QString, QString> activation;
+    for (const QString &name : {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME"),
+                                QStringLiteral("XDG_RUNTIME_DIR"),
+                                QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY")})
+        activation.insert(name, environment.value(name));
+    QDBusMessage update = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+    update << QVariant::fromValue(activation);
+    return desktop.call(update).type() == QDBusMessage::ReplyMessage;
+}
+
+// Started by the bus, the program runs in the root folder; "Change No." opens the phone
+// list in the home folder all the same.
+void tst_LinkHandler::busStartKeepsTheListAtHome()
+{
+    for (const char *tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh test installs "
+                                            "it)")
+                                 .arg(QString::fromLatin1(tool))));
+    }
+    PrivateXServer x;
+    QVERIFY(x.start());
+    PrivateBus bus({}, {m_tree->path(QStringLiteral("share/dbus-1/services"))});
+    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
+    QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
+    QVERIFY(setActivationEnvironment(desktop, x.environmentFor(desktopEnvironment(bus.address()))));
+    const QString list = QDir(m_home.path()).filePath(QStringLiteral("Phone.dat"));
+    QFile::remove(list);
+
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        desktopId(), QStringLiteral("/io/github/zantorin/Zantorin"),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    activate << QVariantMap();
+    QDBusPendingCallWatcher watcher(desktop.asyncCall(activate, 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished(), 30000);
+    const QDBusReply<uint> pid = desktop.interface()->servicePid(desktopId());
+    const auto stop = qScopeGuard([&] {
+        if (pid.isValid() && pid.value() > 0)
+            ::kill(pid_t(pid.value()), SIGKILL);
+    });
+    QVERIFY2(watcher.reply().type() == QDBusMessage::ReplyMessage,
+             qPrintable(watcher.reply().errorMessage()));
+    QVERIFY(pid.isValid());
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid.value())).canonicalFilePath(),
+             QStringLiteral("/"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(x.shownWindow(), 20000);
+    const QString window = QString::number(*x.shownWindow());
+    QMainWindow layout;
+    MainForm form;
+    form.setupUi(&layout);
+    const QPoint button = form.Command1->mapTo(form.central, form.Command1->rect().center());
+    QProcess click;
+    click.setProcessEnvironment(x.environmentFor(QProcessEnvironment::systemEnvironment()));
+    // Below the menu bar: the form's own place in the window, counted from its bottom.
+    click.start(QStringLiteral("xdotool"),
+                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QVERIFY(click.waitForFinished(10000));
+    int height = 0;
+    for (const QByteArray &line : click.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    QVERIFY(height > 0);
+    const int y = height - form.central->minimumHeight() + button.y();
+    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                            window, QString::number(button.x()), QString::number(y),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+    QVERIFY(click.waitForFinished(10000));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(list), "the phone list was not opened at home", 20000);
+    QVERIFY(!QFile::exists(QStringLiteral("/Phone.dat")));
+
     QCOMPARE(::kill(pid_t(pid.value()), SIGTERM), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop.interface()->isServiceRegistered(desktopId()).value(), 20000);
 }

@@ -153,7 +153,7 @@ void tst_MainForm::controls_data()
         << "Label14"
         << " Prefix(Area Code)--Phone Number" << QRect(56, 56, 169, 17);
     QTest::newRow("time call") << "Check1"
-                               << "Time Call" << QRect(232, 56, 73, 17);
+                               << "Time Call" << QRect(225, 56, 71, 17);
     QTest::newRow("dial") << "DialButton"
                           << "&Dial" << QRect(8, 72, 49, 25);
     QTest::newRow("cancel, over dial") << "CancelButton"
@@ -207,6 +207,11 @@ void tst_MainForm::controls()
     QCOMPARE(QRect(widget->mapTo(m_form.central, QPoint(0, 0)), widget->size()), rect);
     if (!caption.isNull())
         QCOMPARE(::caption(widget), caption);
+    // Inside the window, with room for what it shows.
+    QVERIFY2(QRect(QPoint(0, 0), m_form.central->minimumSize()).contains(rect), qPrintable(name));
+    if (qobject_cast<QCheckBox *>(widget))
+        QVERIFY2(widget->sizeHint().width() <= rect.width(),
+                 qPrintable(QString::number(widget->sizeHint().width())));
 }
 
 void tst_MainForm::labelLooks_data()
@@ -304,9 +309,10 @@ void tst_MainForm::menus_data()
     QTest::newRow("menu bar") << QString() << QStringList{"File", "Cset", "helpmnu"}
                               << QStringList{"&File", "&Change Settings", "Help"};
     QTest::newRow("file") << "File" << QStringList{"exit"} << QStringList{"E&xit"};
-    QTest::newRow("change settings") << "Cset" << QStringList{"ct", "cd", "plist", "TDisp"}
-                                     << QStringList{"Change &Time", "Change &Date",
-                                                    "Change &Phone List", "Change Title Display"};
+    QTest::newRow("change settings")
+        << "Cset" << QStringList{"ct", "cd", "plist", "TDisp", "dialing"}
+        << QStringList{"Change &Time", "Change &Date", "Change &Phone List", "Change Title Display",
+                       "Change Dia&ling"};
     QTest::newRow("title display")
         << "TDisp" << QStringList{"Ptime", "Sw", "AT", "Tmer", "title"}
         << QStringList{"&Present Time", "&Stop Watch", "&Alarm Time", "&Timer", "T&itle"};

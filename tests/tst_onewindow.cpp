@@ -221,8 +221,9 @@ void tst_OneWindow::requestsReachTheWindow_data()
 
     const ActivationToken token{QStringLiteral("wayland-token"), QStringLiteral("id_TIME42")};
     QTest::newRow("raise only") << AppRequest{Kind::Activate, {}, {}, token} << "555-0000" << false;
+    // A caller in the suites' locale, the United States, dials a number there with its 1.
     QTest::newRow("link") << AppRequest{Kind::Open, "tel:+1-201-555-0123", {}, token}
-                          << "001-201-555-0123" << false;
+                          << "1 201-555-0123" << false;
     QTest::newRow("dial") << AppRequest{Kind::Dial, {}, "555-1234", token} << "555-1234" << true;
 }
 
@@ -398,20 +399,23 @@ void tst_OneWindow::laterStartHandsOver_data()
     QTest::addColumn<QString>("number");     // in the number box afterwards
     QTest::addColumn<TelRefusal>("refusal"); // None: no message
 
+    // The suites run in the United States: the fake number plan puts the US prefix before
+    // a number abroad.
     const QString before = QStringLiteral("555-0000");
     QTest::newRow("no arguments: raise") << QStringList() << before << TelRefusal::None;
-    QTest::newRow("global") << QStringList{"tel:+1-201-555-0123"} << "001-201-555-0123"
+    // As a caller in the suites' locale, the United States, dials them.
+    QTest::newRow("global") << QStringList{"tel:+1-201-555-0123"} << "1 201-555-0123"
                             << TelRefusal::None;
     QTest::newRow("local with phone-context")
         << QStringList{"tel:7042;phone-context=example.com"} << "7042" << TelRefusal::None;
-    QTest::newRow("extension") << QStringList{"tel:+1-201-555-0123;ext=1234"} << "001-201-555-0123"
+    QTest::newRow("extension") << QStringList{"tel:+1-201-555-0123;ext=1234"} << "1 201-555-0123"
                                << TelRefusal::None;
     QTest::newRow("percent-escapes")
-        << QStringList{"tel:%2B1%20201%20555%200123"} << "001 201 555 0123" << TelRefusal::None;
+        << QStringList{"tel:%2B44%2020%207946%200018"} << "011 44 20 7946 0018" << TelRefusal::None;
     QTest::newRow("visual separators")
         << QStringList{"tel:(201) 555.0123"} << "(201) 555-0123" << TelRefusal::None;
     QTest::newRow("Qt's own options: read again, then handed over")
-        << QStringList{"-platform", "offscreen", "tel:+1-201-555-0123"} << "001-201-555-0123"
+        << QStringList{"-platform", "offscreen", "tel:+1-201-555-0123"} << "1 201-555-0123"
         << TelRefusal::None;
     QTest::newRow("refused: tel: alone") << QStringList{"tel:"} << before << TelRefusal::NoNumber;
     QTest::newRow("refused: letters")
@@ -489,9 +493,9 @@ void tst_OneWindow::handedOverDialReachesTheModem()
 
     QVERIFY2(later.ended, later.errors.constData());
     QVERIFY2(later.exitCode == 0, later.errors.constData());
-    QTRY_COMPARE(modem.received(), QByteArray("ATDT001 201 555 0123;\rATH\r"));
+    QTRY_COMPARE(modem.received(), QByteArray("ATDT1 201-555-0123;\rATH\r"));
     QTRY_COMPARE(rig.dialogs.messageTexts(), QStringList{pickUpText});
-    QCOMPARE(rig.form().Text5->text(), QStringLiteral("001 201 555 0123"));
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("1 201-555-0123"));
 }
 
 void tst_OneWindow::linkDuringHandedOverDialWaits()

@@ -146,7 +146,8 @@ private slots:
     void readFillsTheBuffer();
     void remove_data();
     void remove();
-    void removeFromEmptyFileRewritesItEmpty();
+    void removeWithoutWholeRecordKeepsTheBytes_data();
+    void removeWithoutWholeRecordKeepsTheBytes();
     void removeKeepsPermissions();
     void oneHandleAtMost();
     void killedDeleteLeavesOldOrNew_data();
@@ -335,16 +336,25 @@ void tst_PhoneFile::remove()
         QCOMPARE(file.load().names, QStringList{"No Names"});
 }
 
-void tst_PhoneFile::removeFromEmptyFileRewritesItEmpty()
+void tst_PhoneFile::removeWithoutWholeRecordKeepsTheBytes_data()
 {
-    QVERIFY(writeFile(datPath(), "short"));
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("46 bytes, less than one record") << QByteArray(46, 'q');
+}
+
+void tst_PhoneFile::removeWithoutWholeRecordKeepsTheBytes()
+{
+    QFETCH(QByteArray, old);
+    QVERIFY(writeFile(datPath(), old));
     PhoneFile file(m_dir->path(), m_files);
     file.load();
     int saidEmpty = 0;
     QVERIFY(file.remove(1, [&] { ++saidEmpty; }));
     QCOMPARE(saidEmpty, 1);
-    QCOMPARE(QFileInfo(datPath()).size(), 0);
+    QCOMPARE(readFile(datPath()), old);
     QVERIFY(!QFile::exists(newPath()));
+    QVERIFY(!file.isOpen());
 }
 
 void tst_PhoneFile::removeKeepsPermissions()

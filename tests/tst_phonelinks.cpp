@@ -3,7 +3,9 @@
  * a link's number lands in the number box with the focus on Dial and is never
  * dialed by itself; --dial's number is dialed; a refused one says why and
  * changes nothing; and one that comes during a dial waits for that dial to
- * end, leaving it untouched.
+ * end, leaving it untouched. Refusals that come while a box is open never
+ * open a box inside it: the refusal box takes the last text and the count,
+ * and under another modal window refusals and numbers to dial wait for it.
  */
 #include "TestRig.h"
 
@@ -14,16 +16,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TelRefusal)
+
 namespace {
 
 const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
-const QString notTelText = QStringLiteral("Only tel: links hold a phone number to dial.");
-const QString notDialableText =
-    QStringLiteral("This phone number cannot be dialed: only digits, blanks, \"-\", \".\", "
-                   "\"(\", \")\" and a leading \"+\" can be.");
-const QString badPrefixText = QStringLiteral(
-    "The international prefix that stands for a leading \"+\" is not a number. Set "
-    "InternationalPrefix in the section [Dialing] of Zantorin.ini, for example to 00 or 011.");
 
 TestRig::Seed prefixSeed(const QString &prefix)
 {
@@ -55,6 +52,8 @@ class tst_PhoneLinks : public QObject
 private slots:
     void linkPutsNumberReadyToDial_data();
     void linkPutsNumberReadyToDial();
+    void regionTurnsInternationalNumbers_data();
+    void regionTurnsInternationalNumbers();
     void refusedLinkChangesNothing_data();
     void refusedLinkChangesNothing();
     void dialPutsNumberInAndDials_data();
@@ -63,6 +62,9 @@ private slots:
     void linkDuringDialWaitsForItsEnd_data();
     void linkDuringDialWaitsForItsEnd();
     void linkDuringDialIsNotSavedAtTheEnd();
+    void refusalsDuringRefusalBoxOpenNoBox();
+    void arrivalsUnderModalWindowWaitForIt_data();
+    void arrivalsUnderModalWindowWaitForIt();
 };
 
 void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
@@ -73,6 +75,10 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
 
     QTest::newRow("global, default prefix") << QString() << "tel:+1-201-555-0123"
                                             << "001-201-555-0123";
+    // An empty key is what the Dialing window leaves for "the region's own prefix".
+    QTest::newRow("global, empty prefix in the settings") << ""
+                                                          << "tel:+1-201-555-0123"
+                                                          << "001-201-555-0123";
     QTest::newRow("global, prefix from the settings") << "011"
                                                       << "tel:+44-20-7946-0000"
                                                       << "01144-20-7946-0000";
@@ -95,44 +101,107 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial()
 
     QCOMPARE(rig.form().Text5->text(), number);
     QCOMPARE(rig.window->focusWidget(), rig.form().DialButton);
-    QCOMPARE(rig.dialogs.texts(), QStringList());
+    QVERIFY(rig.dialogs.shown.isEmpty());
     // A link never dials by itself.
     QCOMPARE(rig.serial.opens, 0);
-    QCOMPARE(rig.serial.outputs, QByteArrayList());
+    QVERIFY(rig.serial.outputs.isEmpty());
+}
+
+void tst_PhoneLinks::regionTurnsInternationalNumbers_data()
+{
+    QTest::addColumn<QString>("region"); // null: no such key in the settings
+    QTest::addColumn<QString>("prefix"); // likewise
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("number"); // empty: refused
+
+    QTest::newRow("the region's prefix") << "DE" << QString() << "tel:+1-201-555-0123"
+                                         << "00 1 201-555-0123";
+    QTest::newRow("a region in lower case") << "us" << QString() << "tel:+49-30-1234567"
+                                            << "011 49 30 1234567";
+    QTest::newRow("the user's prefix wins") << "US"
+                                            << "0011"
+                                            << "tel:+49-30-1234567"
+                                            << "0011 49 30 1234567";
+    QTest::newRow("an empty prefix is the region's") << "JP"
+                                                     << ""
+                                                     << "tel:+49-30-1234567"
+                                                     << "010 49 30 1234567";
+    QTest::newRow("no + kept as it is") << "DE" << QString() << "tel:030 1234567"
+                                        << "030 1234567";
+    QTest::newRow("no region: the prefix for the +") << "ZZ" << QString() << "tel:+1-201-555-0123"
+                                                     << "001-201-555-0123";
+    QTest::newRow("a malformed region is none") << "Deutschland"
+                                                << "011"
+                                                << "tel:+1-201-555-0123"
+                                                << "0111-201-555-0123";
+    QTest::newRow("a region without a prefix of its own")
+        << "BR" << QString() << "tel:+1-201-555-0123" << QString();
+    QTest::newRow("...until the user names one") << "BR"
+                                                 << "0021"
+                                                 << "tel:+1-201-555-0123"
+                                                 << "0021 1 201-555-0123";
+    QTest::newRow("a prefix of letters") << "DE"
+                                         << "abc"
+                                         << "tel:+1-201-555-0123" << QString();
+}
+
+void tst_PhoneLinks::regionTurnsInternationalNumbers()
+{
+    QFETCH(QString, region);
+    QFETCH(QString, prefix);
+    QFETCH(QString, link);
+    QFETCH(QString, number);
+    TestRig rig([&](SettingsStore &store) {
+        if (!region.isNull())
+            store.write(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
+                        QStringLiteral("Region"), region);
+        prefixSeed(prefix)(store);
+    });
+    rig.form().Text5->setText(QStringLiteral("555-0000"));
+
+    rig.window->links().take(link);
+
+    if (number.isEmpty()) {
+        QCOMPARE(rig.dialogs.messageCount(), 1);
+        QVERIFY2(rig.dialogs.messageTexts().first().contains("Change Dialing"),
+                 qPrintable(rig.dialogs.messageTexts().first()));
+        QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
+    } else {
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList());
+        QCOMPARE(rig.form().Text5->text(), number);
+    }
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("link");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<TelRefusal>("refusal");
 
-    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << notTelText;
-    QTest::newRow("no number") << QString() << "tel:"
-                               << "No phone number was given.";
-    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << notDialableText;
-    QTest::newRow("control characters") << QString() << "tel:555\r\nATZ"
-                                        << "The phone number or its link holds control characters.";
-    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5')
-                               << "The phone number or its link is too long.";
-    QTest::newRow("prefix of letters in the settings") << "abc"
-                                                       << "tel:+1-201-555-0123" << badPrefixText;
-    QTest::newRow("empty prefix in the settings") << ""
-                                                  << "tel:+1-201-555-0123" << badPrefixText;
+    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << TelRefusal::NotTel;
+    QTest::newRow("no number") << QString() << "tel:" << TelRefusal::NoNumber;
+    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << TelRefusal::NotDialable;
+    QTest::newRow("control characters")
+        << QString() << "tel:555\r\nATZ" << TelRefusal::ControlCharacter;
+    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5') << TelRefusal::TooLong;
+    QTest::newRow("prefix of letters in the settings")
+        << "abc"
+        << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, link);
-    QFETCH(QString, message);
+    QFETCH(TelRefusal, refusal);
     TestRig rig(prefixSeed(prefix));
     rig.form().Text5->setText(QStringLiteral("555-0000"));
     rig.form().Text1->setFocus();
 
     rig.window->links().take(link);
 
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{PhoneLinks::refusalText(refusal)});
+    QVERIFY(!PhoneLinks::refusalText(refusal).isEmpty());
     QCOMPARE(rig.dialogs.shown.first().style, int(MbOk));
     QCOMPARE(rig.dialogs.shown.first().title, applicationTitle());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
@@ -176,7 +245,8 @@ void tst_PhoneLinks::refusedDialSendsNothing()
 
     rig.window->links().dial(QStringLiteral("555-FLOWERS"));
 
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{notDialableText});
+    QCOMPARE(rig.dialogs.messageTexts(),
+             QStringList{PhoneLinks::refusalText(TelRefusal::NotDialable)});
     QCOMPARE(rig.serial.opens, 0);
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
 }
@@ -203,7 +273,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd_data()
                                            << QByteArray("OK") << "555-9999" << pickUp;
     QTest::newRow("refused link, told afterwards")
         << QStringList{"sip:alice@example.com"} << false << QByteArray("OK") << "555-1234"
-        << QStringList{pickUpText, notTelText};
+        << QStringList{pickUpText, PhoneLinks::refusalText(TelRefusal::NotTel)};
 }
 
 void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
@@ -228,7 +298,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
         // The dial in progress is untouched.
         QCOMPARE(rig.form().Text5->text(), QStringLiteral("Dialing555-1234"));
         QVERIFY(rig.form().DialButton->isHidden());
-        QCOMPARE(rig.dialogs.texts(), QStringList());
+        QVERIFY(rig.dialogs.shown.isEmpty());
         QCOMPARE(phoneLinks.waiting(), asDial ? "tel:" + links.last() : links.last());
         if (cancelled)
             rig.form().CancelButton->click();
@@ -276,6 +346,83 @@ void tst_PhoneLinks::linkDuringDialIsNotSavedAtTheEnd()
              QStringLiteral("555-1234"));
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
     QCOMPARE(rig.serial.sent, QByteArray("ATDT555-1234;\rATH\r"));
+}
+
+// Links refused while the first refusal is on the screen: no box opens inside it; it shows
+// the last refusal and how many came. An accepted link still goes in at once.
+void tst_PhoneLinks::refusalsDuringRefusalBoxOpenNoBox()
+{
+    TestRig rig;
+    PhoneLinks &phoneLinks = rig.window->links();
+    int depth = 0;
+    int deepest = 0;
+    rig.dialogs.whileShowing = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (rig.dialogs.messageCount() == 1) {
+            for (int i = 0; i < 50; ++i)
+                phoneLinks.take(QStringLiteral("file:///x%1").arg(i));
+            phoneLinks.dial(QStringLiteral("555-FLOWERS"));
+            phoneLinks.take(QStringLiteral("tel:555-0199"));
+        }
+        --depth;
+    };
+
+    phoneLinks.take(QStringLiteral("sip:alice@example.com"));
+
+    QCOMPARE(deepest, 1);
+    QCOMPARE(rig.dialogs.messageTexts(),
+             QStringList{PhoneLinks::refusalText(TelRefusal::NotTel) +
+                         QStringLiteral("\r\n\r\n50 more links or numbers were refused "
+                                        "meanwhile; this is the last.")});
+    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0199"));
+    // The number to dial waited for the box, and is refused once it has closed.
+    rig.dialogs.runHeldCalls();
+    QCOMPARE(deepest, 1);
+    QCOMPARE(rig.dialogs.messageTexts().value(1), PhoneLinks::refusalText(TelRefusal::NotDialable));
+    QCOMPARE(rig.serial.opens, 0);
+}
+
+void tst_PhoneLinks::arrivalsUnderModalWindowWaitForIt_data()
+{
+    QTest::addColumn<QStringList>("links"); // taken while the modal window is open
+    QTest::addColumn<QString>("toDial");    // handed in to dial at once meanwhile, or empty
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QByteArray>("sent");
+
+    const QString notTel = PhoneLinks::refusalText(TelRefusal::NotTel);
+    QTest::newRow("one refusal") << QStringList{"sip:alice@example.com"} << QString()
+                                 << QStringList{notTel} << QByteArray();
+    QTest::newRow("three refusals, one box")
+        << QStringList{"file:///a", "file:///b", "sip:alice@example.com"} << QString()
+        << QStringList{notTel + "\r\n\r\n2 more links or numbers were refused meanwhile; "
+                                "this is the last."}
+        << QByteArray();
+    QTest::newRow("number to dial") << QStringList() << "555-0100" << QStringList{pickUpText}
+                                    << QByteArray("ATDT555-0100;\rATH\r");
+}
+
+void tst_PhoneLinks::arrivalsUnderModalWindowWaitForIt()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, toDial);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, sent);
+    TestRig rig;
+    answerAtFirstWait(rig);
+    PhoneLinks &phoneLinks = rig.window->links();
+    rig.dialogs.modalOpen = true;
+
+    for (const QString &link : std::as_const(links))
+        phoneLinks.take(link);
+    if (!toDial.isEmpty())
+        phoneLinks.dial(toDial);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.serial.opens, 0);
+
+    rig.dialogs.modalOpen = false;
+    rig.dialogs.runHeldCalls();
+    QCOMPARE(rig.dialogs.messageTexts(), messages);
+    QCOMPARE(rig.serial.sent, sent);
 }
 
 QTEST_MAIN(tst_PhoneLinks)

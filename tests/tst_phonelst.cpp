@@ -636,8 +636,8 @@ void tst_Phonelst::deleteFromEmptyFile()
     QCOMPARE(m_rig->dialogs.shown.size(), 1);
     QCOMPARE(m_rig->dialogs.shown[0].text, QStringLiteral("No records yet"));
     QCOMPARE(m_rig->dialogs.shown[0].title, QStringLiteral("No records!"));
-    // Rewritten empty, and the lists loaded again.
-    QCOMPARE(readList(), QByteArray());
+    // The bytes of the incomplete record are kept, and the lists loaded again.
+    QCOMPARE(readList(), QByteArray("a broken record"));
     QCOMPARE(lines(window->form().List2), QStringList{"No Numbers"});
     QCOMPARE(selectedLine(window->form().List1), -1);
 }

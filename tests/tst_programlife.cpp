@@ -265,8 +265,9 @@ void tst_ProgramLife::endClosesEveryWindow()
     // The real event loop service, which does the closing, in the program's own loop.
     TestRig rig;
     QtEventLoop events;
-    const Services services{rig.dialogs, rig.settings, rig.clock, rig.beeper, events,  rig.serial,
-                            rig.help,    rig.notifier, rig.files, rig.sleep,  rig.wake};
+    const Services services{rig.dialogs, rig.settings, rig.clock,    rig.beeper, events,
+                            rig.serial,  rig.help,     rig.notifier, rig.files,  rig.serialDevices,
+                            rig.numbers, rig.sleep,    rig.wake};
     Zantorin window(services, rig.workDir.path());
     window.show();
     OtherWindow phoneList;

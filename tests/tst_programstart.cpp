@@ -144,7 +144,8 @@ void tst_ProgramStart::loadsNothingBeforeItsFirstUse()
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(mapped.contains("libQt6Widgets"));
-    for (const char *later : {"libcanberra", "libvorbis", "libwayland-client"})
+    for (const char *later : {"libcanberra", "libvorbis", "libwayland-client",
+                              "zantorin-phonenumber", "libphonenumber", "libprotobuf"})
         QVERIFY2(!mapped.contains(later), later);
 }
 

@@ -22,6 +22,8 @@ private slots:
     void refused();
     void prefix_data();
     void prefix();
+    void keptForAPlan_data();
+    void keptForAPlan();
 };
 
 void tst_TelUri::accepted_data()
@@ -178,6 +180,37 @@ void tst_TelUri::prefix()
     const TelNumber result = telUriToNumber(uri, prefix);
     QCOMPARE(result.refusal, refusal);
     QCOMPARE(result.number, number);
+}
+
+void tst_TelUri::keptForAPlan_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("international");
+
+    QTest::newRow("global, + kept") << "tel:+1-201-555-0123"
+                                    << "+1-201-555-0123" << true;
+    QTest::newRow("global, dots and blanks") << "tel:+49%2030.123.4567"
+                                             << "+49 30-123-4567" << true;
+    QTest::newRow("global, extension dropped") << "tel:+44-20-7946-0018;ext=9"
+                                               << "+44-20-7946-0018" << true;
+    QTest::newRow("local, as written") << "tel:863-1234;phone-context=+1-914-555"
+                                       << "863-1234" << false;
+    QTest::newRow("a second + is no number") << "tel:++1-201"
+                                             << "" << false;
+}
+
+void tst_TelUri::keptForAPlan()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, number);
+    QFETCH(bool, international);
+
+    const TelNumber result = telUriToInternationalNumber(uri);
+    QCOMPARE(result.number, number);
+    QCOMPARE(result.accepted(), !number.isEmpty());
+    if (result.accepted())
+        QCOMPARE(result.international, international);
 }
 
 QTEST_APPLESS_MAIN(tst_TelUri)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -186,6 +187,138 @@ int createBeside(const QString &path, const QString &role, QString *createdPath)
             return -1;
     }
     return -1;
+}
+
+namespace {
+
+// Links followed at most, as the kernel does (MAXSYMLINKS).
+constexpr int maxLinks = 40;
+
+void closeIfOpen(int fd)
+{
+    if (fd >= 0 && fd != AT_FDCWD)
+        ::close(fd);
+}
+
+// The name of an open folder, from the descriptor.
+QString folderName(int dirFd, const QByteArray &fallback)
+{
+    char buffer[PATH_MAX + 1];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(dirFd);
+    const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer - 1);
+    if (n > 0 && buffer[0] == '/')
+        return QFile::decodeName(QByteArray(buffer, n));
+    return QFileInfo(QFile::decodeName(fallback)).absoluteFilePath();
+}
+
+QString refusalOf(uid_t owner)
+{
+    return QStringLiteral("it is a link made by another user (uid %1) in a folder that others "
+                          "may write to, so it is not followed")
+        .arg(owner);
+}
+
+} // namespace
+
+Opened openFollowingOwnLinks(const QString &path, int flags, int mode)
+{
+    Opened result;
+    QByteArray name = QFile::encodeName(path);
+    // The folder a relative name is taken from: the working folder, then each link's folder.
+    int anchor = AT_FDCWD;
+    for (int links = 0;; ++links) {
+        const qsizetype slash = name.lastIndexOf('/');
+        const QByteArray folder =
+            slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : name.left(slash));
+        const QByteArray base = slash < 0 ? name : name.mid(slash + 1);
+        if (base.isEmpty() || base == "." || base == "..") {
+            // A name that ends in a folder: nothing of it is a link to judge here.
+            result.fd = ::openat(anchor, name.constData(), flags | O_CLOEXEC, mode);
+            result.realPath = QFileInfo(QFile::decodeName(name)).absoluteFilePath();
+            closeIfOpen(anchor);
+            return result;
+        }
+        const int dirFd = ::openat(anchor, folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        closeIfOpen(anchor);
+        errno = saved;
+        if (dirFd < 0)
+            return result;
+        result.fd = ::openat(dirFd, base.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+        // With O_PATH, O_NOFOLLOW opens a link itself rather than fail.
+        struct stat opened = {};
+        if (result.fd >= 0 && (flags & O_PATH) && ::fstat(result.fd, &opened) == 0 &&
+            S_ISLNK(opened.st_mode)) {
+            ::close(result.fd);
+            result.fd = -1;
+            errno = ELOOP;
+        }
+        // In a sticky folder the kernel may refuse to create through a link (EACCES) before
+        // O_NOFOLLOW is looked at; the link is judged here all the same.
+        if (result.fd < 0 && errno != ELOOP) {
+            const int kept = errno;
+            struct stat found = {};
+            errno = ::fstatat(dirFd, base.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(found.st_mode)
+                        ? ELOOP
+                        : kept;
+        }
+        if (result.fd >= 0 || errno != ELOOP) {
+            const int kept = errno;
+            result.realPath = folderName(dirFd, folder) + u'/' + QFile::decodeName(base);
+            ::close(dirFd);
+            errno = kept;
+            return result;
+        }
+        // ELOOP with O_NOFOLLOW: the name is a link. It is judged, and read, on a descriptor
+        // of the link itself.
+        const int linkFd = ::openat(dirFd, base.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat link = {};
+        struct stat where = {};
+        if (linkFd < 0 || ::fstat(linkFd, &link) != 0 || ::fstat(dirFd, &where) != 0 ||
+            !S_ISLNK(link.st_mode) || links >= maxLinks) {
+            closeIfOpen(linkFd);
+            ::close(dirFd);
+            errno = ELOOP;
+            return result;
+        }
+        result.viaLink = true;
+        const bool shared = (where.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (shared && link.st_uid != ::geteuid() && link.st_uid != 0) {
+            ::close(linkFd);
+            ::close(dirFd);
+            result.refusal = refusalOf(link.st_uid);
+            errno = EACCES;
+            return result;
+        }
+        char target[PATH_MAX + 1];
+        const ssize_t n = ::readlinkat(linkFd, "", target, sizeof target - 1);
+        ::close(linkFd);
+        if (n <= 0) {
+            ::close(dirFd);
+            errno = n == 0 ? ENOENT : errno;
+            return result;
+        }
+        name = QByteArray(target, n);
+        anchor = dirFd;
+    }
+}
+
+QString saveTarget(const QString &path, QString *error)
+{
+    const Opened opened = openFollowingOwnLinks(path, O_PATH);
+    if (opened.fd >= 0) {
+        ::close(opened.fd);
+        return opened.viaLink ? opened.realPath : path;
+    }
+    if (!opened.refusal.isEmpty()) {
+        *error = opened.refusal;
+        return {};
+    }
+    if (errno == ENOENT && !opened.viaLink)
+        return path;
+    *error = errno == ENOENT ? QStringLiteral("it is a link that leads nowhere") : reason();
+    return {};
 }
 
 bool save(const QString &path, const QByteArray &data, QString *error, DurableSteps &steps)

@@ -68,6 +68,31 @@ int createBeside(const QString &path, const QString &role, QString *createdPath)
 // Gives up a temporary file: closes fd (unless negative) and removes path, keeping errno.
 void discard(int fd, const QByteArray &path);
 
+// What openFollowingOwnLinks() opened: the descriptor (or -1, with errno set), the file's
+// name with every link resolved, and whether the name was a link.
+struct Opened
+{
+    int fd = -1;
+    QString realPath;
+    bool viaLink = false;
+    // Set when a link was refused: why, in words that follow the file's name.
+    QString refusal;
+};
+
+// Opens path as open() with these flags would, except for a symbolic link as the last part
+// of the name in a folder that others may write to (group- or world-writable, sticky or
+// not): it is followed only when it belongs to this user or to root, since anyone who can
+// write the folder could have planted it to lead the program's writes to one of the user's
+// files. Each link is judged on a descriptor of the link itself, and its folder on a
+// descriptor too, so that a name swapped after the check changes nothing. Links further on
+// (in the target's own name) are judged the same way.
+Opened openFollowingOwnLinks(const QString &path, int flags, int mode = 0);
+
+// The file that a save of path replaces: path itself, or the target of a link at path that
+// openFollowingOwnLinks() follows. Empty, with the reason in error, for a link that is
+// refused or leads nowhere.
+QString saveTarget(const QString &path, QString *error);
+
 // Replaces path with data atomically and durably (keeping the old file's permissions),
 // writing, flushing and renaming through steps. On failure path is as it was and the
 // temporary file is gone; the reason is in error.

@@ -45,7 +45,11 @@ std::optional<QByteArray> loadBytes(const QString &path, QString *why = nullptr)
     const QString notPlain = QStringLiteral("it is not a plain file of at most 1 MiB");
     const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const DurableFile::Opened opened =
+        DurableFile::openFollowingOwnLinks(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!opened.refusal.isEmpty())
+        return leaveAlone(opened.refusal);
+    const int fd = opened.fd;
     if (fd < 0) {
         // Missing, unless a link that leads nowhere is there; a write would replace the link.
         struct stat link = {};
@@ -176,10 +180,9 @@ bool IniSettingsStore::writeMany(const QString &application, const QList<Setting
     if (!before)
         return refuse(why);
     // A link to the settings file stays a link; its target is what gets replaced.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
+    const QString target = DurableFile::saveTarget(path, &why);
     if (target.isEmpty())
-        return refuse(QStringLiteral("it is a link that leads nowhere"));
+        return refuse(why);
     // Under the lock no save is under way, so any temporary file is a leftover of a kill.
     DurableFile::removeLeftovers(target);
 

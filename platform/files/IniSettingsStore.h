@@ -12,7 +12,8 @@
  *
  * Every read reads the file afresh, since another run may have written it;
  * readMany() reads several keys from one reading. Only a regular file of at
- * most 1 MiB is read (a link to one is followed): anything else reads as
+ * most 1 MiB is read (a link to one is followed, in a folder that others may
+ * write to only when it is the user's own or root's): anything else reads as
  * empty, and no write replaces it.
  *
  * A write holds the lock of the file's folder (flock, which the kernel drops

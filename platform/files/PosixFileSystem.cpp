@@ -8,7 +8,6 @@
 #include <QFileSystemWatcher>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,17 +27,6 @@ std::nullptr_t failure(QString *error, const QString &why)
     if (error)
         *error = why;
     return nullptr;
-}
-
-// The file a link leads to, so that a replacement happens beside it.
-QString realPathOf(const QString &path)
-{
-    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return QFileInfo(path).absoluteFilePath();
-    const QString result = QFile::decodeName(resolved);
-    std::free(resolved);
-    return result;
 }
 
 QString copyRole(quint64 inode)
@@ -374,14 +362,21 @@ std::unique_ptr<FileSystem::File> PosixFileSystem::open(const QString &path, Acc
     const int create = access == Access::Read ? 0 : O_CREAT;
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString readOnlyReason;
-        int fd = ::open(name.constData(), O_RDWR | create | flags, 0666);
+        DurableFile::Opened opened =
+            DurableFile::openFollowingOwnLinks(path, O_RDWR | create | flags, 0666);
+        if (!opened.refusal.isEmpty())
+            return failure(error, opened.refusal);
+        int fd = opened.fd;
         const bool writable = fd >= 0;
         if (fd < 0) {
             readOnlyReason = DurableFile::reason();
             const bool missing = errno == ENOENT;
             if (access == Access::Write)
                 return failure(error, readOnlyReason);
-            fd = ::open(name.constData(), O_RDONLY | flags);
+            opened = DurableFile::openFollowingOwnLinks(path, O_RDONLY | flags);
+            if (!opened.refusal.isEmpty())
+                return failure(error, opened.refusal);
+            fd = opened.fd;
             if (fd < 0)
                 return failure(error, errno == ENOENT && !missing ? readOnlyReason
                                                                   : DurableFile::reason());
@@ -407,8 +402,9 @@ std::unique_ptr<FileSystem::File> PosixFileSystem::open(const QString &path, Acc
             ::close(fd);
             continue;
         }
-        auto file = std::make_unique<OpenFile>(*this, fd, realPathOf(path), readOnlyReason,
-                                               writable, exclusive);
+        // The name as resolved when the file was opened: a link swapped since leads nowhere.
+        auto file = std::make_unique<OpenFile>(*this, fd, opened.realPath, readOnlyReason, writable,
+                                               exclusive);
         if (!file->recover())
             return failure(error, file->errorString());
         return file;

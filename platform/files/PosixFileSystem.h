@@ -7,7 +7,9 @@
  * may have renamed a new file over it), and opens the name again if not; so
  * every holder works on the file as it is now. A link to the file is
  * followed: the rename that replaces the contents happens beside the link's
- * target, and the link stays a link.
+ * target, and the link stays a link. In a folder that others may write to,
+ * only a link of this user's or root's is followed; another's is refused
+ * (DurableFile::openFollowingOwnLinks), and nothing is read or written.
  *
  * keepOnly() on a file with more than one name writes a copy of the old
  * contents first, named "<name>.zantorin-keep-<inode>-XXXXXX" only once it is

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QSet>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -112,6 +113,16 @@ QTextBrowser *QtHelpViewer::ensureWindow()
     // Links within the file move to their section; links that leave it go to the
     // desktop, and the text never wanders off to another document.
     window->setOpenLinks(false);
+    // The standard close keys of a viewer: Esc, and Ctrl+W with the platform's own Close.
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!closeKeys.contains(key))
+            closeKeys.append(key);
+    }
+    for (const QKeySequence &key : std::as_const(closeKeys)) {
+        auto *shortcut = new QShortcut(key, window);
+        QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    }
     QObject::connect(window, &QTextBrowser::anchorClicked, window, [window](const QUrl &url) {
         if (url.isRelative() && url.path().isEmpty()) {
             if (url.hasFragment())

@@ -4,6 +4,9 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QTimer>
+
+#include <utility>
 
 const QString LogindSleepWatch::service = QStringLiteral("org.freedesktop.login1");
 const QString LogindSleepWatch::path = QStringLiteral("/org/freedesktop/login1");
@@ -30,7 +33,10 @@ QDBusConnection &LogindSleepWatch::bus()
             new QDBusServiceWatcher(service, b, QDBusServiceWatcher::WatchForRegistration, this);
         connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
             m_refused = false;
-            if (m_wanted)
+            m_earlyRetries = 0;
+            if (m_asking)
+                m_registeredWhileAsking = true;
+            else if (m_wanted)
                 ask();
         });
     }
@@ -63,10 +69,26 @@ void LogindSleepWatch::ask()
                 QDBusPendingReply<QDBusUnixFileDescriptor> reply = *finished;
                 finished->deleteLater();
                 m_asking = false;
+                const bool registeredMeanwhile = std::exchange(m_registeredWhileAsking, false);
                 if (!reply.isValid()) {
                     m_refused = true;
+                    const QDBusError::ErrorType error = reply.error().type();
+                    // A service that has just taken its name may not have its object yet.
+                    const bool starting = error == QDBusError::UnknownObject ||
+                                          error == QDBusError::UnknownMethod ||
+                                          error == QDBusError::UnknownInterface;
+                    if (registeredMeanwhile || (starting && m_earlyRetries < maxEarlyRetries)) {
+                        if (!registeredMeanwhile)
+                            ++m_earlyRetries;
+                        QTimer::singleShot(registeredMeanwhile ? 0 : 200, &m_answers, [this] {
+                            m_refused = false;
+                            if (m_wanted)
+                                ask();
+                        });
+                    }
                     return;
                 }
+                m_earlyRetries = 0;
                 // Let go of while the answer was on its way: the descriptor closes here.
                 if (m_wanted)
                     m_lock = reply.value();

@@ -43,6 +43,8 @@ public:
     static const QString service;
     static const QString path;
     static const QString interface;
+    // How often a request refused by a service still setting up is asked again.
+    static constexpr int maxEarlyRetries = 10;
 
 private slots:
     void onPrepareForSleep(bool start);
@@ -57,6 +59,10 @@ private:
     bool m_wanted = false;
     bool m_asking = false;
     bool m_refused = false;
+    // logind came (back) while a request was on its way, which may then come back refused.
+    bool m_registeredWhileAsking = false;
+    // Answers of a service that has its name but not yet its objects, asked again shortly.
+    int m_earlyRetries = 0;
     QDBusServiceWatcher *m_watcher = nullptr;
     // Parent of the pending answer: it dies with the watch.
     QObject m_answers;

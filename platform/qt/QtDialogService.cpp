@@ -130,7 +130,40 @@ QWidget *ownerFor(QWidget *fallback)
 
 QtDialogService::QtDialogService(QWidget *parent)
     : m_parent(parent)
-{}
+{
+    m_heldCallsTimer.setInterval(100);
+    QObject::connect(&m_heldCallsTimer, &QTimer::timeout, [this] { runHeldCalls(); });
+}
+
+bool QtDialogService::isModalOpen() const
+{
+    return m_depth > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void QtDialogService::whenNoModal(std::function<void()> call)
+{
+    m_heldCalls.append(std::move(call));
+    m_heldCallsTimer.start();
+    if (!isModalOpen())
+        QTimer::singleShot(0, &m_heldCallsTimer, [this] { runHeldCalls(); });
+}
+
+// Each call may open a box of its own; those behind it wait for that one in turn.
+void QtDialogService::runHeldCalls()
+{
+    while (!isModalOpen() && !m_heldCalls.isEmpty())
+        m_heldCalls.takeFirst()();
+    if (m_heldCalls.isEmpty())
+        m_heldCallsTimer.stop();
+}
+
+void QtDialogService::retextMessageBox(const QString &text)
+{
+    while (!m_openMessages.isEmpty() && !m_openMessages.constLast())
+        m_openMessages.removeLast();
+    if (!m_openMessages.isEmpty())
+        m_openMessages.constLast()->setText(normalizedLineBreaks(text));
+}
 
 int QtDialogService::messageBox(const QString &text, int style, const QString &title)
 {
@@ -160,7 +193,13 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
     else
         box->refuseEscapeAndClose();
 
+    ++m_depth;
+    m_openMessages.append(QPointer<QMessageBox>(box.data()));
     box->exec();
+    m_openMessages.removeOne(QPointer<QMessageBox>(box.data()));
+    --m_depth;
+    if (!m_heldCalls.isEmpty())
+        QTimer::singleShot(0, &m_heldCallsTimer, [this] { runHeldCalls(); });
     if (!box)
         return unanswered;
     const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
@@ -209,7 +248,11 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
     edit->setFocus();
 
     // Esc and the close box reject, so they answer like Cancel.
+    ++m_depth;
     const int result = dialog->exec();
+    --m_depth;
+    if (!m_heldCalls.isEmpty())
+        QTimer::singleShot(0, &m_heldCallsTimer, [this] { runHeldCalls(); });
     if (!dialog)
         return {};
     const QString answer = result == QDialog::Accepted ? edit->text() : QString();

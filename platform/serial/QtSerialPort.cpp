@@ -2,8 +2,18 @@
 
 #include "services/SettingsStore.h"
 
+#include <QFileInfo>
+
 QtSerialPort::QtSerialPort(const SettingsStore &settings)
-    : m_settings(settings)
+    : m_settings(&settings)
+{
+    m_port.setReadBufferSize(inBufferSize);
+    QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
+                     [this](QSerialPort::SerialPortError error) { onError(error); });
+}
+
+QtSerialPort::QtSerialPort(const QString &device)
+    : m_device(device)
 {
     m_port.setReadBufferSize(inBufferSize);
     QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_port,
@@ -17,8 +27,10 @@ QtSerialPort::~QtSerialPort()
 
 QString QtSerialPort::deviceName() const
 {
-    return m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Ports"),
-                           QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0"));
+    if (!m_settings)
+        return m_device;
+    return m_settings->read(QStringLiteral("Zantorin"), QStringLiteral("Ports"),
+                            QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0"));
 }
 
 bool QtSerialPort::open()
@@ -36,6 +48,7 @@ bool QtSerialPort::open()
     m_opening = true;
     ++m_openings;
     const bool opened = m_port.open(QIODevice::ReadWrite);
+    m_openError = opened ? QString() : openFailure();
     if (opened) {
         // A pseudo-terminal or a USB adapter without modem lines refuses these;
         // that is no reason to give up the port, so the outcome is not looked at.
@@ -45,6 +58,21 @@ bool QtSerialPort::open()
     m_port.clearError();
     m_opening = false;
     return opened;
+}
+
+QString QtSerialPort::openFailure() const
+{
+    // A device that this user may open, and that still does not open, is held by another
+    // port: Qt then reports its lock as a permission error, or nothing at all.
+    const QSerialPort::SerialPortError error = m_port.error();
+    const QFileInfo device(m_port.portName().startsWith(u'/')
+                               ? m_port.portName()
+                               : QStringLiteral("/dev/") + m_port.portName());
+    const bool mayOpen = device.exists() && device.isReadable() && device.isWritable();
+    if (mayOpen && (error == QSerialPort::NoError || error == QSerialPort::UnknownError ||
+                    error == QSerialPort::PermissionError))
+        return QStringLiteral("it is in use, by a dial under way or another program");
+    return m_port.errorString();
 }
 
 void QtSerialPort::discardInput()

@@ -1,7 +1,7 @@
 /*
  * Comm1 on a real serial device through Qt SerialPort. Port 1 is /dev/ttyS0
  * unless the settings store names another device under section "Ports",
- * key "COM1"; the key is read at every opening and never written.
+ * key "COM1" (the Dialing window writes it); the key is read at every opening.
  *
  * Sending does not wait for the event loop: the bytes are handed to the
  * device at once, so a hang-up that is followed by closing the port still
@@ -30,6 +30,8 @@ public:
     static constexpr qint64 inBufferSize = 1024;
 
     explicit QtSerialPort(const SettingsStore &settings);
+    // A port on that device alone, whatever the settings name.
+    explicit QtSerialPort(const QString &device);
     ~QtSerialPort() override;
 
     bool open() override;
@@ -42,12 +44,17 @@ public:
 
     // The device that port 1 names now.
     QString deviceName() const;
+    // Why the last opening failed, in the system's words.
+    QString openError() const { return m_openError; }
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    QString openFailure() const;
 
-    const SettingsStore &m_settings;
+    const SettingsStore *m_settings = nullptr;
+    const QString m_device;
     QSerialPort m_port;
+    QString m_openError;
     bool m_opening = false;
     int m_openings = 0;
 };

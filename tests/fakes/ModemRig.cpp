@@ -16,6 +16,8 @@ ModemRig::ModemRig(const QString &device, Boxes boxes)
                help,
                notifier,
                files,
+               serialDevices,
+               numbers,
                sleep,
                wake}
 {

@@ -14,11 +14,13 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeSerialDevices.h"
 #include "FakeSleepWatch.h"
 #include "FakeWakeAlarm.h"
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/serial/QtSerialPort.h"
@@ -59,6 +61,9 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSerialDevices serialDevices;
+    // The program's own number plan, in the suites' locale unless the settings name a region.
+    LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
     FakeSleepWatch sleep;
     FakeWakeAlarm wake;
     IniSettingsStore settings;

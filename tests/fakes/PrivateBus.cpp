@@ -52,6 +52,9 @@ PrivateBus::PrivateBus(const QStringList &activatable, const QStringList &servic
     m_daemon.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                            QStringLiteral("--print-address")});
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
+    // In the root folder, as a session's bus started with --fork runs, and with it every
+    // program that it starts.
+    m_daemon.setWorkingDirectory(QStringLiteral("/"));
     m_daemon.start();
     if (!m_daemon.waitForStarted(10000)) {
         m_error = m_daemon.errorString();

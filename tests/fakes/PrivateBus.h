@@ -6,7 +6,8 @@
  *
  * Names given as activatable get a service file whose program fails, so the
  * bus offers to start them and then cannot. Service directories given are
- * searched as well: the bus starts the services their files name.
+ * searched as well: the bus starts the services their files name, in the root
+ * folder, as a session's bus does.
  */
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
+#include "dialer/DialingWindow.h"
 #include "dialer/PhonelstOpener.h"
 #include "platform/help/QtHelpViewer.h"
 #include "platform/qt/QtDialogService.h"
@@ -37,8 +38,8 @@ QStringList names()
 {
     return {QStringLiteral("main window"), QStringLiteral("phone list"),
             QStringLiteral("change time"), QStringLiteral("change date"),
-            QStringLiteral("help viewer"), QStringLiteral("message box"),
-            QStringLiteral("input box")};
+            QStringLiteral("dialing"),     QStringLiteral("help viewer"),
+            QStringLiteral("message box"), QStringLiteral("input box")};
 }
 
 void withWindow(TestRig &rig, const QString &name, const std::function<void(QWidget *)> &check)
@@ -59,6 +60,12 @@ void withWindow(TestRig &rig, const QString &name, const std::function<void(QWid
         dialog.close();
     } else if (name == QLatin1String("change date")) {
         NewDate dialog(rig.dialogs, rig.clock, rig.window.get());
+        dialog.show();
+        check(&dialog);
+        dialog.close();
+    } else if (name == QLatin1String("dialing")) {
+        DialingWindow dialog({rig.dialogs, rig.settings, rig.serialDevices, rig.numbers},
+                             rig.window.get());
         dialog.show();
         check(&dialog);
         dialog.close();

@@ -1,7 +1,8 @@
 /*
  * Every kind of window the program shows, opened on a test rig one at a time:
- * the main window, the phone list, the two clock dialogs, the help viewer and
- * a message box and an input box of the real dialog service. A check runs on
+ * the main window, the phone list, the two clock dialogs, the Dialing window,
+ * the help viewer and a message box and an input box of the real dialog
+ * service. A check runs on
  * the window while it is up; the window is closed after it. Suites that hold
  * a property for all windows (colours, accessible names) walk this list.
  */

@@ -20,11 +20,9 @@ TestRig::TestRig(const QDateTime &start, const Seed &seedSettings, Notifier *not
                  SleepWatch *sleeps)
     : clock(start)
     , settings(configDir.path())
-    , services{dialogs, settings,
-               clock,   beeper,
-               events,  serial,
-               help,    notices ? *notices : notifier,
-               files,   sleeps ? *sleeps : sleep,
+    , services{dialogs, settings,      clock,   beeper,
+               events,  serial,        help,    notices ? *notices : notifier,
+               files,   serialDevices, numbers, sleeps ? *sleeps : sleep,
                wake}
 {
     if (seedSettings)

@@ -14,6 +14,7 @@
 #include "FakeFileSystem.h"
 #include "FakeHelpViewer.h"
 #include "FakeNotifier.h"
+#include "FakeSerialDevices.h"
 #include "FakeSerialPort.h"
 #include "FakeSleepWatch.h"
 #include "FakeWakeAlarm.h"
@@ -22,6 +23,7 @@
 
 #include "app/Zantorin.h"
 #include "platform/files/IniSettingsStore.h"
+#include "platform/phonenumber/LazyNumberPlan.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -66,6 +68,9 @@ public:
     FakeHelpViewer help;
     FakeNotifier notifier;
     FakeFileSystem files;
+    FakeSerialDevices serialDevices;
+    // The program's own number plan, in the suites' locale unless the settings name a region.
+    LazyNumberPlan numbers{{QStringLiteral(ZANTORIN_PHONENUMBER_MODULE)}};
     FakeSleepWatch sleep;
     FakeWakeAlarm wake;
     IniSettingsStore settings;

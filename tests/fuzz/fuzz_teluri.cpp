@@ -11,7 +11,9 @@
  *   passes the dial rule, has no blank at either end, and reads back as
  *   itself when made into a link again;
  * - no link over maxTelUriLength is accepted, and no link with a control
- *   character.
+ *   character;
+ * - kept for a number plan, a "+" number keeps its "+" and passes the dial
+ *   rule after it, and any other number is the one above.
  */
 #include "FuzzText.h"
 
@@ -56,7 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString &prefix = prefixes.at(choice % prefixes.size());
     const QString uri = fuzzText(data, size);
 
+    const TelNumber international = telUriToInternationalNumber(uri);
+    if (international.accepted()) {
+        const QString &kept = international.number;
+        if (international.international != kept.startsWith(u'+'))
+            fail("the number kept for a plan lost or gained its +", uri);
+        if (!isDialableNumber(international.international ? kept.mid(1) : kept) ||
+            kept.size() > maxTelNumberLength)
+            fail("the number kept for a plan does not pass the dial rule after its +", uri);
+    } else if (!international.number.isEmpty()) {
+        fail("a refused link gave a number to plan", uri);
+    }
+
     const TelNumber result = telUriToNumber(uri, prefix);
+    if (!international.international && international.accepted() &&
+        (!result.accepted() || result.number != international.number))
+        fail("a number without + was kept differently for a plan", uri);
     if (!result.accepted()) {
         if (!result.number.isEmpty())
             fail("a refused link gave a number", uri);

@@ -1,0 +1,44 @@
+/*
+ * Where dialing is set up in the settings store, and how the keys read:
+ *
+ *     [Ports]   COM1=/dev/ttyUSB0           the device of port 1 (default /dev/ttyS0)
+ *     [Dialing] Region=DE                   two-letter ISO 3166 code (default: the locale's)
+ *     [Dialing] InternationalPrefix=00      stands for a leading "+" (default: the region's)
+ *
+ * The Dialing window writes them; the dialer and the phone links read them at every use.
+ * An empty or malformed Region reads as missing, Region=ZZ (ISO's code for no country) as
+ * no region at all, and an empty InternationalPrefix as one the user has not set.
+ */
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+class SettingsStore;
+
+namespace DialingKeys {
+
+inline const QString application = QStringLiteral("Zantorin");
+inline const QString portsSection = QStringLiteral("Ports");
+inline const QString portKey = QStringLiteral("COM1");
+inline const QString defaultPort = QStringLiteral("/dev/ttyS0");
+inline const QString dialingSection = QStringLiteral("Dialing");
+inline const QString regionKey = QStringLiteral("Region");
+inline const QString prefixKey = QStringLiteral("InternationalPrefix");
+// Numbers that begin with "+" are dialed as written, the prefix standing for the "+".
+inline const QString noRegion = QStringLiteral("ZZ");
+
+// Two letters A to Z, upper-cased; empty for anything else.
+QString normalRegion(const QString &text);
+// The territory of the locale as a region code; empty when it names none (the C locale).
+QString localeRegion(const QLocale &locale = QLocale());
+
+struct Choice
+{
+    QString region; // empty when neither the settings nor the locale name one
+    QString prefix; // empty when the user has set none
+};
+
+Choice read(const SettingsStore &settings, const QLocale &locale = QLocale());
+
+} // namespace DialingKeys

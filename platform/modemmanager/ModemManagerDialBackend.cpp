@@ -1,0 +1,303 @@
+#include "platform/modemmanager/ModemManagerDialBackend.h"
+
+#include "services/DialNumber.h"
+#include "services/SettingsStore.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+
+namespace {
+
+const QString app = QStringLiteral("Zantorin");
+const QString service = QStringLiteral("org.freedesktop.ModemManager1");
+const QString rootPath = QStringLiteral("/org/freedesktop/ModemManager1");
+const QString modemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
+const QString callPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Call/");
+const QString modemInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem");
+const QString voiceInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem.Voice");
+const QString callInterface = QStringLiteral("org.freedesktop.ModemManager1.Call");
+const QString objectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+
+constexpr int callTimeoutMs = 3000;
+constexpr int maxModems = 32;
+
+// ModemManager's call states and reasons (MMCallState, MMCallStateReason).
+enum CallState { RingingOut = 2, Active = 4, Terminated = 7 };
+enum CallReason { RefusedOrBusy = 5, Error = 6, AudioSetupFailed = 7 };
+
+QString stringProperty(const QVariantMap &properties, const QString &name)
+{
+    const QVariant value = properties.value(name);
+    return value.metaType() == QMetaType::fromType<QString>() ? DialNumber::shown(value.toString())
+                                                              : QString();
+}
+
+QString firstNumber(const QVariantMap &properties)
+{
+    const QVariant value = properties.value(QStringLiteral("OwnNumbers"));
+    if (value.metaType() != QMetaType::fromType<QStringList>())
+        return {};
+    const QStringList numbers = value.toStringList();
+    return numbers.isEmpty() ? QString() : DialNumber::shown(numbers.first(), 32);
+}
+
+QString busError(const QDBusMessage &reply)
+{
+    return DialNumber::shown(reply.errorMessage().isEmpty() ? reply.errorName()
+                                                            : reply.errorMessage());
+}
+
+} // namespace
+
+ModemManagerDialBackend::ModemManagerDialBackend(const SettingsStore &settings,
+                                                 std::function<QDBusConnection()> bus)
+    : m_settings(settings)
+    , m_busSource(std::move(bus))
+{}
+
+ModemManagerDialBackend::~ModemManagerDialBackend()
+{
+    if (!m_call.isEmpty())
+        finish();
+    for (QDBusPendingCall &sent : m_sent)
+        sent.waitForFinished();
+}
+
+QDBusConnection &ModemManagerDialBackend::bus()
+{
+    if (!m_bus) {
+        m_bus = m_busSource();
+        m_serviceWatcher = new QDBusServiceWatcher(
+            service, *m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+            if (!m_call.isEmpty() && !m_ended)
+                ended(QStringLiteral("ModemManager stopped during the call."));
+        });
+        m_bus->connect(service, rootPath, objectManager, QStringLiteral("InterfacesRemoved"), this,
+                       SLOT(onInterfacesRemoved(QDBusObjectPath, QStringList)));
+    }
+    return *m_bus;
+}
+
+QList<ModemManagerDialBackend::VoiceModem> ModemManagerDialBackend::voiceModems(QString *reason)
+{
+    QList<VoiceModem> modems;
+    if (!bus().isConnected()) {
+        *reason = QStringLiteral("The system bus cannot be reached.");
+        return modems;
+    }
+    const QDBusMessage reply =
+        bus().call(QDBusMessage::createMethodCall(service, rootPath, objectManager,
+                                                  QStringLiteral("GetManagedObjects")),
+                   QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        *reason = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+                      ? QStringLiteral("ModemManager is not running.")
+                      : QStringLiteral("ModemManager did not answer: %1.").arg(busError(reply));
+        return modems;
+    }
+    if (reply.arguments().size() != 1 ||
+        reply.arguments().first().metaType() != QMetaType::fromType<QDBusArgument>() ||
+        reply.arguments().first().value<QDBusArgument>().currentSignature() !=
+            QLatin1String("a{oa{sa{sv}}}")) {
+        *reason = QStringLiteral("ModemManager answered with something else than its objects.");
+        return modems;
+    }
+    const QDBusArgument objects = reply.arguments().first().value<QDBusArgument>();
+    objects.beginMap();
+    int seen = 0;
+    while (!objects.atEnd() && seen++ < maxModems * 8) {
+        QDBusObjectPath path;
+        QMap<QString, QVariantMap> interfaces;
+        objects.beginMapEntry();
+        objects >> path >> interfaces;
+        objects.endMapEntry();
+        if (!path.path().startsWith(modemPrefix) || !interfaces.contains(voiceInterface))
+            continue;
+        const QVariantMap modem = interfaces.value(modemInterface);
+        modems.append({path.path(), stringProperty(modem, QStringLiteral("Model")),
+                       stringProperty(modem, QStringLiteral("EquipmentIdentifier")),
+                       firstNumber(modem)});
+        if (modems.size() == maxModems)
+            break;
+    }
+    objects.endMap();
+    if (modems.isEmpty())
+        *reason = QStringLiteral("ModemManager knows no modem that can make voice calls.");
+    return modems;
+}
+
+QList<FoundDevice> ModemManagerDialBackend::found()
+{
+    QString reason;
+    const QList<VoiceModem> modems = voiceModems(&reason);
+    if (modems.isEmpty())
+        return {{QString(), reason}};
+    QList<FoundDevice> lines;
+    for (const VoiceModem &m : modems) {
+        QString line = m.model.isEmpty() ? QStringLiteral("Modem") : m.model;
+        if (!m.number.isEmpty())
+            line += QStringLiteral(", ") + m.number;
+        if (!m.equipmentIdentifier.isEmpty())
+            line += QStringLiteral(" (%1)").arg(m.equipmentIdentifier);
+        lines.append({m.equipmentIdentifier, line});
+    }
+    return lines;
+}
+
+bool ModemManagerDialBackend::dial(const QString &number)
+{
+    m_news.clear();
+    m_active = m_hungUp = m_ended = false;
+    m_call.clear();
+    const QString digits = DialNumber::digits(number);
+    if (digits.isEmpty()) {
+        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        return false;
+    }
+    QString reason;
+    const QList<VoiceModem> modems = voiceModems(&reason);
+    const QString wanted =
+        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Modem"), {}).trimmed();
+    m_modem.clear();
+    for (const VoiceModem &m : modems) {
+        if (wanted.isEmpty() || m.equipmentIdentifier == wanted) {
+            m_modem = m.path;
+            break;
+        }
+    }
+    if (m_modem.isEmpty()) {
+        m_failure = !modems.isEmpty() ? QStringLiteral("ModemManager has no voice modem %1.")
+                                            .arg(DialNumber::shown(wanted, 40))
+                                      : reason;
+        return false;
+    }
+
+    QDBusMessage create = QDBusMessage::createMethodCall(service, m_modem, voiceInterface,
+                                                         QStringLiteral("CreateCall"));
+    create << QVariantMap{{QStringLiteral("number"), digits}};
+    const QDBusMessage reply = bus().call(create, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1 ||
+        reply.arguments().first().metaType() != QMetaType::fromType<QDBusObjectPath>() ||
+        !reply.arguments().first().value<QDBusObjectPath>().path().startsWith(callPrefix)) {
+        m_failure = QStringLiteral("The modem would not make the call: %1.")
+                        .arg(reply.type() == QDBusMessage::ErrorMessage
+                                 ? busError(reply)
+                                 : QStringLiteral("ModemManager gave no call"));
+        return false;
+    }
+    m_call = reply.arguments().first().value<QDBusObjectPath>().path();
+    bus().connect(service, m_call, callInterface, QStringLiteral("StateChanged"), this,
+                  SLOT(onStateChanged(int, int, uint)));
+
+    // Start is answered once the modem has dialled, or has given up: its answer waits in the
+    // event loop while the states come in.
+    const QDBusPendingCall start = bus().asyncCall(
+        QDBusMessage::createMethodCall(service, m_call, callInterface, QStringLiteral("Start")),
+        90 * 1000);
+    auto *watcher = new QDBusPendingCallWatcher(start, this);
+    const QString call = m_call;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, call](auto *w) {
+        if (call == m_call)
+            onStartFinished(w);
+        w->deleteLater();
+    });
+    return true;
+}
+
+void ModemManagerDialBackend::onStartFinished(QDBusPendingCallWatcher *watcher)
+{
+    if (!watcher->isError() || m_ended || m_hungUp)
+        return;
+    ended(QStringLiteral("The call did not go through (%1).")
+              .arg(DialNumber::shown(watcher->error().message())));
+}
+
+void ModemManagerDialBackend::onStateChanged(int, int newState, uint reason)
+{
+    if (m_ended)
+        return;
+    if (newState == RingingOut) {
+        m_news.append({DialProgress::Kind::Ringing, {}});
+    } else if (newState == Active && !m_active) {
+        m_active = true;
+        m_news.append({DialProgress::Kind::Answered, {}});
+    } else if (newState == Terminated) {
+        QString message;
+        if (!m_hungUp && (!m_active || reason >= RefusedOrBusy)) {
+            QString why = QStringLiteral("no reason given");
+            if (reason == RefusedOrBusy)
+                why = QStringLiteral("refused, or the line is busy");
+            else if (reason == Error)
+                why = QStringLiteral("the modem or the network failed");
+            else if (reason == AudioSetupFailed)
+                why = QStringLiteral("the modem could not set up the sound");
+            message = QStringLiteral("The call did not go through (%1).").arg(why);
+        }
+        ended(message);
+    }
+}
+
+void ModemManagerDialBackend::onInterfacesRemoved(const QDBusObjectPath &path, const QStringList &)
+{
+    if (!m_call.isEmpty() && !m_ended && path.path() == m_modem)
+        ended(QStringLiteral("The modem went away during the call."));
+}
+
+void ModemManagerDialBackend::ended(const QString &message)
+{
+    m_ended = true;
+    m_news.append({DialProgress::Kind::Ended, message});
+}
+
+DialProgress ModemManagerDialBackend::takeProgress()
+{
+    return m_news.isEmpty() ? DialProgress{} : m_news.takeFirst();
+}
+
+void ModemManagerDialBackend::cancel()
+{
+    if (m_call.isEmpty() || m_hungUp || m_ended)
+        return;
+    m_hungUp = true;
+    m_sent.append(bus().asyncCall(
+        QDBusMessage::createMethodCall(service, m_call, callInterface, QStringLiteral("Hangup")),
+        callTimeoutMs));
+}
+
+void ModemManagerDialBackend::finish()
+{
+    if (m_call.isEmpty())
+        return;
+    cancel();
+    disconnectCall();
+    // Queued behind the hang-up on the same connection, so the service hangs up first.
+    QDBusMessage remove = QDBusMessage::createMethodCall(service, m_modem, voiceInterface,
+                                                         QStringLiteral("DeleteCall"));
+    remove << QVariant::fromValue(QDBusObjectPath(m_call));
+    m_sent.append(bus().asyncCall(remove, callTimeoutMs));
+    m_sent.removeIf([](const QDBusPendingCall &sent) { return sent.isFinished(); });
+    m_call.clear();
+    m_news.clear();
+}
+
+void ModemManagerDialBackend::disconnectCall()
+{
+    bus().disconnect(service, m_call, callInterface, QStringLiteral("StateChanged"), this,
+                     SLOT(onStateChanged(int, int, uint)));
+}
+
+QString ModemManagerDialBackend::busyMessage() const
+{
+    return QStringLiteral("A call is already under way through the modem.");
+}
+
+QString ModemManagerDialBackend::answerText() const
+{
+    return QStringLiteral("The call is up. Click Hang Up to end it.");
+}

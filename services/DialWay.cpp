@@ -1,0 +1,32 @@
+#include "services/DialWay.h"
+
+namespace DialWay {
+
+Way of(const QString &setting)
+{
+    const QString way = setting.trimmed().toLower();
+    if (way == QLatin1String("modemmanager"))
+        return Way::ModemManager;
+    if (way == QLatin1String("kdeconnect"))
+        return Way::KdeConnect;
+    if (way == QLatin1String("sip"))
+        return Way::Sip;
+    return Way::Serial;
+}
+
+QString setting(Way way)
+{
+    switch (way) {
+    case Way::ModemManager:
+        return QStringLiteral("modemmanager");
+    case Way::KdeConnect:
+        return QStringLiteral("kdeconnect");
+    case Way::Sip:
+        return QStringLiteral("sip");
+    case Way::Serial:
+        break;
+    }
+    return QStringLiteral("serial");
+}
+
+} // namespace DialWay
