@@ -2,18 +2,12 @@
 
 #include "services/ApplicationBus.h"
 
+#include <cstdio>
+
 StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request)
 {
-    return startOrHandOver(bus, request, bus.claim());
-}
-
-StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request,
-                              ApplicationBus::Claim claimed)
-{
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt > 0)
-            claimed = bus.claim();
-        if (claimed != ApplicationBus::Claim::Running)
+        if (bus.claim() != ApplicationBus::Claim::Running)
             return StartDecision::OpenWindow;
         switch (bus.handOver(request)) {
         case ApplicationBus::Handover::Delivered:
@@ -25,4 +19,18 @@ StartDecision startOrHandOver(ApplicationBus &bus, const AppRequest &request,
         }
     }
     return StartDecision::NotAnswered;
+}
+
+std::optional<int> exitStatusOf(StartDecision decision)
+{
+    switch (decision) {
+    case StartDecision::OpenWindow:
+        return std::nullopt;
+    case StartDecision::HandedOver:
+        return 0;
+    case StartDecision::NotAnswered:
+        break;
+    }
+    std::fputs("zantorin: the running window did not answer.\n", stderr);
+    return 1;
 }

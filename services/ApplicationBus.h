@@ -36,4 +36,6 @@ public:
     virtual Handover handOver(const AppRequest &request) = 0;
     // After a First claim. Requests that came before the receiver are handed to it then.
     virtual void setReceiver(Receiver receiver) = 0;
+    // Lets the name go and drops the receiver: the window's end, before the window goes.
+    virtual void release() = 0;
 };

@@ -1,8 +1,9 @@
 /*
  * One running window per session. A start claims the program's name on the
  * session bus; a later start hands its request (raise, a tel: link, --dial)
- * to the window that holds it and ends with status 0; and without a bus every
- * start is its own window.
+ * to the window that holds it and ends with status 0, before it makes an
+ * application object or a window of its own; and without a bus every start
+ * is its own window.
  *
  * The bus is a private dbus-daemon. The running window is a window of this
  * test on fakes (or on a scripted modem), answering on the bus through the
@@ -32,8 +33,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <thread>
 
 using Claim = ApplicationBus::Claim;
 using Handover = ApplicationBus::Handover;
@@ -85,6 +84,15 @@ Finished runProgram(const QStringList &arguments, const QProcessEnvironment &env
     finished.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     finished.errors = program.readAllStandardError();
     return finished;
+}
+
+// An X display with no server behind it.
+QString noDisplay()
+{
+    for (int number = 32123;; ++number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
 }
 
 // A call from another connection, answered while this test's event loop runs.
@@ -147,7 +155,6 @@ private slots:
     void claimOnTheBus();
     void noBusMeansOwnWindow();
     void requestsBeforeTheReceiverWait();
-    void claimMadeOnAThread();
     void callsFromTheBus_data();
     void callsFromTheBus();
 
@@ -304,34 +311,6 @@ void tst_OneWindow::requestsBeforeTheReceiverWait()
     QCOMPARE(received.first().link, QStringLiteral("tel:555"));
 }
 
-// The program claims the name on a thread of its own while its window is made: the calls
-// that name draws are still answered, and carried out, by the window's event loop.
-void tst_OneWindow::claimMadeOnAThread()
-{
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    DBusApplicationBus running(bus.connect(QStringLiteral("running")));
-    Claim claimed = Claim::NoBus;
-    std::thread claimName([&running, &claimed] { claimed = running.claim(); });
-    claimName.join();
-    QCOMPARE(claimed, Claim::First);
-
-    QList<AppRequest> received;
-    QList<bool> onMainThread;
-    running.setReceiver([&](const AppRequest &request) {
-        received.append(request);
-        onMainThread.append(QThread::currentThread() == qApp->thread());
-    });
-    QDBusMessage open =
-        QDBusMessage::createMethodCall(desktopId(), appPath, appInterface, QStringLiteral("Open"));
-    open << QStringList{QStringLiteral("tel:555-1234")} << QVariantMap();
-    QCOMPARE(callAndWait(bus.connect(QStringLiteral("later")), open).type(),
-             QDBusMessage::ReplyMessage);
-    QTRY_COMPARE(received.size(), 1);
-    QCOMPARE(received.first().link, QStringLiteral("tel:555-1234"));
-    QCOMPARE(onMainThread, QList<bool>{true});
-}
-
 void tst_OneWindow::callsFromTheBus_data()
 {
     QTest::addColumn<QString>("method");
@@ -435,6 +414,9 @@ void tst_OneWindow::laterStartHandsOver_data()
         << QStringList{"tel:%2B44%2020%207946%200018"} << "011 44 20 7946 0018" << TelRefusal::None;
     QTest::newRow("visual separators")
         << QStringList{"tel:(201) 555.0123"} << "(201) 555-0123" << TelRefusal::None;
+    QTest::newRow("Qt's own options: read again, then handed over")
+        << QStringList{"-platform", "offscreen", "tel:+1-201-555-0123"} << "1 201-555-0123"
+        << TelRefusal::None;
     QTest::newRow("refused: tel: alone") << QStringList{"tel:"} << before << TelRefusal::NoNumber;
     QTest::newRow("refused: letters")
         << QStringList{"tel:1-800-FLOWERS"} << before << TelRefusal::NotDialable;
@@ -462,6 +444,9 @@ void tst_OneWindow::laterStartHandsOver()
     QProcessEnvironment environment = programEnvironment(home.path(), bus.address());
     environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("wl-token"));
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launch_TIME1234"));
+    // A display nobody serves: the hand-over makes no application object that would reach it.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), noDisplay());
     const Finished later = runProgram(arguments, environment);
 
     QVERIFY2(later.ended, later.errors.constData());

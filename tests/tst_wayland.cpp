@@ -145,9 +145,10 @@ QProcessEnvironment tst_Wayland::waylandEnvironment(const QString &config,
     return env;
 }
 
-// A later start launched with an activation token hands it over; the running window asks
-// the compositor for its activation global on a registry of its own (this compositor has
-// none, so the ordinary request for the focus follows) and goes on running.
+// A later start launched with an activation token hands it over, and the running window
+// raises itself with it through Qt's xdg-activation support: where the compositor offers
+// the activation global, the token reaches it in an activate request; where it offers none
+// (weston before 11), Qt asks for the focus without it, and the window goes on running.
 void tst_Wayland::raisedWithTheLaunchToken()
 {
     PrivateBus bus;
@@ -161,31 +162,35 @@ void tst_Wayland::raisedWithTheLaunchToken()
     QByteArray log;
     const auto logged = [&](const QByteArray &what) {
         log += running.readAllStandardError();
-        return log.count(what);
+        return log.contains(what);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(logged("set_title(") > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(logged("set_title("), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(bus.connect("probe")
                                  .interface()
                                  ->isServiceRegistered("io.github.zantorin.Zantorin")
                                  .value(),
                              20000);
-    // All the program has logged up to here: on a busy machine the log comes in behind it.
-    running.setReadChannel(QProcess::StandardError);
-    while (running.waitForReadyRead(500))
-        logged("");
-    const qsizetype registries = logged(".get_registry(");
 
     QTemporaryDir home;
-    QProcessEnvironment laterEnv = programEnvironment(home.path(), bus.address());
-    laterEnv.insert("XDG_ACTIVATION_TOKEN", "token-of-the-launch");
-    QProcess later;
-    later.setProcessEnvironment(laterEnv);
-    later.start(ZANTORIN_PROGRAM, {"tel:555-1234"});
-    QVERIFY(later.waitForFinished(20000));
-    QCOMPARE(later.exitCode(), 0);
+    const auto handOver = [&](const QStringList &arguments, const QString &token) {
+        QProcessEnvironment laterEnv = programEnvironment(home.path(), bus.address());
+        if (!token.isEmpty())
+            laterEnv.insert("XDG_ACTIVATION_TOKEN", token);
+        QProcess later;
+        later.setProcessEnvironment(laterEnv);
+        later.start(ZANTORIN_PROGRAM, arguments);
+        return later.waitForFinished(20000) && later.exitStatus() == QProcess::NormalExit
+                   ? later.exitCode()
+                   : -1;
+    };
+    QCOMPARE(handOver({"tel:555-1234"}, "token-of-the-launch"), 0);
+    // The window carries requests out in the order they came: once the second is answered,
+    // the first one's raise has been made.
+    QCOMPARE(handOver({}, {}), 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(logged(".get_registry("), registries + 1, 20000);
-    QVERIFY2(!log.contains("wl_display@1.error("), log.right(2000).constData());
+    if (logged("\"xdg_activation_v1\""))
+        QTRY_VERIFY_WITH_TIMEOUT(logged(".activate(\"token-of-the-launch\", wl_surface@"), 20000);
+    QVERIFY2(!logged("wl_display@1.error("), log.right(2000).constData());
     QCOMPARE(running.state(), QProcess::Running);
 }
 

@@ -21,12 +21,6 @@ QString objectPath()
 
 } // namespace
 
-DBusApplicationBus::DBusApplicationBus()
-    : DBusApplicationBus(QDBusConnection(QString()))
-{
-    m_reachSessionBus = true;
-}
-
 DBusApplicationBus::DBusApplicationBus(const QDBusConnection &bus, int timeoutMs)
     : m_bus(bus)
     , m_timeoutMs(timeoutMs)
@@ -35,15 +29,11 @@ DBusApplicationBus::DBusApplicationBus(const QDBusConnection &bus, int timeoutMs
 
 DBusApplicationBus::~DBusApplicationBus()
 {
-    unexport();
+    release();
 }
 
 ApplicationBus::Claim DBusApplicationBus::claim()
 {
-    if (m_reachSessionBus) {
-        m_bus = QDBusConnection::sessionBus();
-        m_reachSessionBus = false;
-    }
     if (!m_bus.isConnected())
         return Claim::NoBus;
     if (!m_exportedOnBus)
@@ -62,7 +52,7 @@ ApplicationBus::Claim DBusApplicationBus::claim()
         m_owner = true;
         return Claim::First;
     }
-    unexport();
+    release();
     return answer == nameExists ? Claim::Running : Claim::NoBus;
 }
 
@@ -121,19 +111,21 @@ void DBusApplicationBus::deliver()
         m_receiver(m_pending.takeFirst());
 }
 
-void DBusApplicationBus::unexport()
+void DBusApplicationBus::release()
 {
     // Let go of the name before the object, so that a start in between finds nobody and opens
     // its own window instead of meeting a window that no longer answers.
     if (m_owner) {
-        QDBusMessage release = QDBusMessage::createMethodCall(
+        QDBusMessage letGo = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
-        release << desktopId();
-        m_bus.send(release);
+        letGo << desktopId();
+        m_bus.send(letGo);
         m_owner = false;
     }
     if (m_exportedOnBus)
         m_bus.unregisterObject(objectPath());
     m_exportedOnBus = false;
+    m_receiver = {};
+    m_pending.clear();
 }

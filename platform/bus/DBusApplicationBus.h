@@ -8,9 +8,9 @@
  * directly, never starting one through the bus's activation, and waits for its
  * answer a few seconds at most.
  *
- * Made for the session bus, it reaches the bus at its first claim, which may run
- * on a thread of its own while the window is made; whoever starts that thread
- * joins it before anything else touches this object.
+ * release() lets the name go, then the object, and drops the receiver; the end
+ * of the program calls it before the window goes, so that a start in between
+ * opens a window of its own instead of waiting on one that no longer answers.
  */
 #pragma once
 
@@ -23,8 +23,6 @@
 class DBusApplicationBus : public ApplicationBus
 {
 public:
-    // The session bus, reached at the first claim.
-    DBusApplicationBus();
     explicit DBusApplicationBus(const QDBusConnection &bus, int timeoutMs = 5000);
     ~DBusApplicationBus() override;
     DBusApplicationBus(const DBusApplicationBus &) = delete;
@@ -33,14 +31,13 @@ public:
     Claim claim() override;
     Handover handOver(const AppRequest &request) override;
     void setReceiver(Receiver receiver) override;
+    void release() override;
 
 private:
     void received(const AppRequest &request);
     void deliver();
-    void unexport();
 
     QDBusConnection m_bus;
-    bool m_reachSessionBus = false;
     int m_timeoutMs;
     FreedesktopApplication m_exported;
     bool m_exportedOnBus = false;

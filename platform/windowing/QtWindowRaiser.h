@@ -1,8 +1,8 @@
 /*
  * The window to the front on the platform the program runs on: on X11 with
  * the launch's startup id (X11Activation), on Wayland with its activation
- * token (WaylandActivation), elsewhere (and without a token) as Qt asks for
- * the focus.
+ * token through Qt's own xdg-activation support, elsewhere (and without a
+ * token) as Qt asks for the focus.
  */
 #pragma once
 

@@ -23,10 +23,16 @@ public:
         return handoverAnswers.isEmpty() ? Handover::Delivered : handoverAnswers.takeFirst();
     }
     void setReceiver(Receiver r) override { receiver = std::move(r); }
+    void release() override
+    {
+        ++releases;
+        receiver = {};
+    }
 
     QList<Claim> claimAnswers;
     QList<Handover> handoverAnswers;
     int claims = 0;
+    int releases = 0;
     QList<AppRequest> handedOver;
     Receiver receiver;
 };
