@@ -6,6 +6,7 @@
  */
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class SettingsStore;
@@ -26,6 +27,17 @@ enum class Way { Serial, ModemManager, KdeConnect, Sip };
 
 Way of(const QString &setting);
 QString setting(Way way);
+// The item a way's key picks by its id, or the first when the key is empty; null when none.
+template <typename Item, typename IdOf>
+const Item *picked(const QList<Item> &items, const QString &wanted, IdOf idOf)
+{
+    for (const Item &item : items) {
+        if (wanted.isEmpty() || idOf(item) == wanted)
+            return &item;
+    }
+    return nullptr;
+}
+
 // One of the keys of a way as saved, without the blanks around it; empty when missing.
 QString savedKey(const SettingsStore &settings, const QString &key);
 

@@ -112,12 +112,10 @@ QList<FoundDevice> KdeConnectDialBackend::found()
 {
     QString reason;
     const QList<Phone> list = phones(&reason);
-    if (list.isEmpty())
-        return {{QString(), reason}};
-    QList<FoundDevice> lines;
-    for (const Phone &p : list)
-        lines.append({p.id, p.name == p.id ? p.id : QStringLiteral("%1 (%2)").arg(p.name, p.id)});
-    return lines;
+    return foundLines(list, reason, [](const Phone &p) {
+        return FoundDevice{p.id,
+                           p.name == p.id ? p.id : QStringLiteral("%1 (%2)").arg(p.name, p.id)};
+    });
 }
 
 bool KdeConnectDialBackend::dial(const QString &number)
@@ -131,13 +129,7 @@ bool KdeConnectDialBackend::dial(const QString &number)
     QString reason;
     const QList<Phone> list = phones(&reason);
     const QString wanted = DialWay::savedKey(m_settings, DialWay::phoneKey);
-    const Phone *chosen = nullptr;
-    for (const Phone &p : list) {
-        if (wanted.isEmpty() || p.id == wanted) {
-            chosen = &p;
-            break;
-        }
-    }
+    const Phone *chosen = DialWay::picked(list, wanted, [](const Phone &p) { return p.id; });
     if (!chosen) {
         m_failure = list.isEmpty() ? reason
                                    : QStringLiteral("The phone %1 is not paired or not within "

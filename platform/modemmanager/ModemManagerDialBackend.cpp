@@ -136,18 +136,14 @@ QList<FoundDevice> ModemManagerDialBackend::found()
 {
     QString reason;
     const QList<VoiceModem> modems = voiceModems(&reason);
-    if (modems.isEmpty())
-        return {{QString(), reason}};
-    QList<FoundDevice> lines;
-    for (const VoiceModem &m : modems) {
+    return foundLines(modems, reason, [](const VoiceModem &m) {
         QString line = m.model.isEmpty() ? QStringLiteral("Modem") : m.model;
         if (!m.number.isEmpty())
             line += QStringLiteral(", ") + m.number;
         if (!m.equipmentIdentifier.isEmpty())
             line += QStringLiteral(" (%1)").arg(m.equipmentIdentifier);
-        lines.append({m.equipmentIdentifier, line});
-    }
-    return lines;
+        return FoundDevice{m.equipmentIdentifier, line};
+    });
 }
 
 bool ModemManagerDialBackend::dial(const QString &number)
@@ -163,13 +159,9 @@ bool ModemManagerDialBackend::dial(const QString &number)
     QString reason;
     const QList<VoiceModem> modems = voiceModems(&reason);
     const QString wanted = DialWay::savedKey(m_settings, DialWay::modemKey);
-    m_modem.clear();
-    for (const VoiceModem &m : modems) {
-        if (wanted.isEmpty() || m.equipmentIdentifier == wanted) {
-            m_modem = m.path;
-            break;
-        }
-    }
+    const VoiceModem *chosen =
+        DialWay::picked(modems, wanted, [](const VoiceModem &m) { return m.equipmentIdentifier; });
+    m_modem = chosen ? chosen->path : QString();
     if (m_modem.isEmpty()) {
         m_failure = !modems.isEmpty() ? QStringLiteral("ModemManager has no voice modem %1.")
                                             .arg(DialNumber::shown(wanted, 40))
