@@ -2,7 +2,9 @@
  * The ways through that a dial can take, as the [Dialing] Through key names
  * them: "serial" (the default, and what any other text means),
  * "modemmanager", "kdeconnect" and "sip". Names match without regard to case
- * or surrounding blanks.
+ * or surrounding blanks. Beside them, the keys each way reads its own choice
+ * from (the modem, the phone, baresip's socket and domain), which the Dialing
+ * window writes.
  */
 #pragma once
 
@@ -27,6 +29,7 @@ enum class Way { Serial, ModemManager, KdeConnect, Sip };
 
 Way of(const QString &setting);
 QString setting(Way way);
+
 // The item a way's key picks by its id, or the first when the key is empty; null when none.
 template <typename Item, typename IdOf>
 const Item *picked(const QList<Item> &items, const QString &wanted, IdOf idOf)
