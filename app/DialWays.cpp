@@ -17,8 +17,8 @@ DialWays::~DialWays() = default;
 
 DialWays::Way DialWays::chosen() const
 {
-    return wayOf(m_settings.read(QStringLiteral("Zantorin"), QStringLiteral("Dialing"),
-                                 QStringLiteral("Through"), QStringLiteral("serial")));
+    return wayOf(m_settings.read(DialWay::application, DialWay::section, DialWay::throughKey,
+                                 DialWay::setting(DialWay::Way::Serial)));
 }
 
 ModemManagerDialBackend &DialWays::modemManager()

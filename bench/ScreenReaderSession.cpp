@@ -1,5 +1,7 @@
 #include "ScreenReaderSession.h"
 
+#include "EndProcess.h"
+
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -21,20 +23,9 @@ QString launcherProgram()
 
 ScreenReaderSession::~ScreenReaderSession()
 {
-    end(m_reader);
+    endProcess(m_reader);
     // The launcher takes the accessibility bus, and with it the registry, along.
-    end(m_launcher);
-}
-
-void ScreenReaderSession::end(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    endProcess(m_launcher);
 }
 
 bool ScreenReaderSession::start(const QString &readerProgram, QString *why)

@@ -32,8 +32,6 @@ public:
     QProcessEnvironment environment() const;
 
 private:
-    static void end(QProcess &process);
-
     QTemporaryDir m_runtime;
     PrivateXServer m_x;
     std::unique_ptr<PrivateBus> m_bus;

@@ -10,12 +10,12 @@
 
 namespace {
 
-const QString application = QStringLiteral("Zantorin");
-const QString section = QStringLiteral("Dialing");
-const QString throughKey = QStringLiteral("Through");
-const QString domainKey = QStringLiteral("SipDomain");
-const QStringList keys{throughKey, QStringLiteral("Modem"), QStringLiteral("Phone"),
-                       QStringLiteral("Sip"), domainKey};
+using DialWay::application;
+using DialWay::section;
+using DialWay::throughKey;
+const QString &domainKey = DialWay::sipDomainKey;
+const QStringList keys{throughKey, DialWay::modemKey, DialWay::phoneKey, DialWay::sipKey,
+                       domainKey};
 
 struct WayLine
 {
@@ -31,11 +31,11 @@ const QList<WayLine> &ways()
     using DialWay::Way;
     static const QList<WayLine> lines{
         {Way::Serial, "Serial modem on port 1", {}, "", "The modem on port 1, set above."},
-        {Way::ModemManager, "Modem of ModemManager", QStringLiteral("Modem"),
+        {Way::ModemManager, "Modem of ModemManager", DialWay::modemKey,
          "&Modem (equipment id):", "Empty: the first modem that can make voice calls."},
-        {Way::KdeConnect, "Phone with KDE Connect", QStringLiteral("Phone"),
+        {Way::KdeConnect, "Phone with KDE Connect", DialWay::phoneKey,
          "&Phone (device id):", "Empty: the first paired phone within reach."},
-        {Way::Sip, "SIP account in baresip", QStringLiteral("Sip"), "Control soc&ket of baresip:",
+        {Way::Sip, "SIP account in baresip", DialWay::sipKey, "Control soc&ket of baresip:",
          "Empty: 127.0.0.1:4444. No domain: baresip adds its account's."},
     };
     return lines;

@@ -12,21 +12,13 @@
  */
 #pragma once
 
+#include "kit/FormControls.h"
 #include "services/DialFinder.h"
 #include "services/SettingsStore.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
-
-QT_BEGIN_NAMESPACE
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-QT_END_NAMESPACE
-
-class ListControl;
 
 struct DialThroughControls
 {

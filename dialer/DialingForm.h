@@ -11,18 +11,7 @@
  */
 #pragma once
 
-#include <QtGlobal>
-
-QT_BEGIN_NAMESPACE
-class QComboBox;
-class QDialog;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-QT_END_NAMESPACE
-
-class Band;
-class ListControl;
+#include "kit/FormControls.h"
 
 class DialingForm
 {

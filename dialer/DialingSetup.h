@@ -24,6 +24,7 @@
 #pragma once
 
 #include "dialer/DialingKeys.h"
+#include "kit/FormControls.h"
 #include "services/SettingsStore.h"
 
 #include <QByteArray>
@@ -35,16 +36,8 @@
 
 #include <memory>
 
-QT_BEGIN_NAMESPACE
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-QT_END_NAMESPACE
-
 class DialFinder;
 class DialogService;
-class ListControl;
 class NumberPlan;
 class SerialDevices;
 class SerialPort;

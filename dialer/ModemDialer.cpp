@@ -4,6 +4,7 @@
 #include "dialer/DoubleClickGuard.h"
 #include "services/Beeper.h"
 #include "services/CallBox.h"
+#include "services/DialNumber.h"
 #include "services/DialogService.h"
 #include "services/EventLoop.h"
 #include "timing/StopwatchTimer.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const QString noNumberText = QStringLiteral("No phone number, try again!");
-const QString notValidText = QStringLiteral("Not a valid phone number, try again!");
 
 } // namespace
 
@@ -48,7 +48,7 @@ void ModemDialer::DialB()
     showCancelButton();
     if (!isDialableNumber(Number)) {
         showDialButton();
-        m_services.dialogs.messageBox(notValidText, MbOk);
+        m_services.dialogs.messageBox(DialNumber::notValidText, MbOk);
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "dialer/ModemDialer.h"
 #include "help/HelpMessages.h"
 #include "kit/ListControl.h"
+#include "services/DialNumber.h"
 #include "services/DialogService.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@ namespace {
 const QString noNameText = QStringLiteral("No Name, Add Name and Number Cancelled");
 const QString noNumberOnAddText = QStringLiteral("No Number, Add Name and Number Cancelled");
 const QString noNumberOnChangeText = QStringLiteral("No Number, Change Name and Number Cancelled");
-const QString invalidNumberText = QStringLiteral("Not a valid phone number, try again!");
 const QString enterNameText = QStringLiteral("Enter New Name");
 const QString enterNumberText = QStringLiteral("Enter New Number");
 const QString changeTitle = QStringLiteral("New Number");
@@ -196,7 +196,7 @@ QString Phonelst::askNumber(const QString &title, const QString &defaultText,
         }
         if (isDialableNumber(number))
             return number;
-        message(invalidNumberText);
+        message(DialNumber::notValidText);
     }
 }
 

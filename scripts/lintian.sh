@@ -4,11 +4,8 @@
 # Every tag is shown, information included; an error fails the command.
 set -euo pipefail
 build=${1:-build}
-deb=$(ls -t "$build"/zantorin_*.deb 2>/dev/null | head -n 1)
-if [ -z "$deb" ]; then
-    echo "lintian.sh: no zantorin_*.deb in $build; run make package" >&2
-    exit 1
-fi
+. "$(dirname "$0")/built-package.sh"
+deb=$(built_package "$build")
 echo "== lintian $deb"
 lintian --fail-on error --display-info --tag-display-limit 0 "$deb"
 echo "lintian: no errors"

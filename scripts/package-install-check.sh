@@ -8,11 +8,8 @@
 # getcap from libcap2-bin.
 set -euo pipefail
 build=${1:-build}
-deb=$(ls -t "$build"/zantorin_*.deb 2>/dev/null | head -n 1)
-if [ -z "$deb" ]; then
-    echo "package-install-check.sh: no zantorin_*.deb in $build; run make package" >&2
-    exit 1
-fi
+. "$(dirname "$0")/built-package.sh"
+deb=$(built_package "$build")
 if [ "$(id -u)" -ne 0 ]; then
     echo "package-install-check.sh: needs root to install into a fresh root" >&2
     exit 1

@@ -18,6 +18,19 @@ struct FoundDevice
     QString text; // one line, cut to a sane length
 };
 
+// The lines for what a way found, one for each item as lineOf makes it; with nothing found,
+// the one line that tells why.
+template <typename Item, typename LineOf>
+QList<FoundDevice> foundLines(const QList<Item> &items, const QString &whyNone, LineOf lineOf)
+{
+    if (items.isEmpty())
+        return {{QString(), whyNone}};
+    QList<FoundDevice> lines;
+    for (const Item &item : items)
+        lines.append(lineOf(item));
+    return lines;
+}
+
 class DialFinder
 {
 public:

@@ -9,6 +9,9 @@
 
 namespace DialNumber {
 
+// What every way through, and the phone list, say of a number the dial rule refuses.
+inline const QString notValidText = QStringLiteral("Not a valid phone number, try again!");
+
 // The digits of a number that may hold only digits, "-", "(", ")" and blanks; empty when
 // it holds anything else or no digit at all.
 QString digits(const QString &number);

@@ -1,5 +1,7 @@
 #include "services/DialWay.h"
 
+#include "services/SettingsStore.h"
+
 namespace DialWay {
 
 Way of(const QString &setting)
@@ -27,6 +29,11 @@ QString setting(Way way)
         break;
     }
     return QStringLiteral("serial");
+}
+
+QString savedKey(const SettingsStore &settings, const QString &key)
+{
+    return settings.read(application, section, key, {}).trimmed();
 }
 
 } // namespace DialWay

@@ -9,12 +9,12 @@
 #include "FakeDialogs.h"
 #include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
+#include "RecordingSettings.h"
 #include "ScriptedModem.h"
 #include "TestRig.h"
 
 #include "dialer/DialingWindow.h"
 #include "kit/ListControl.h"
-#include "platform/files/IniSettingsStore.h"
 #include "platform/serial/QtSerialDevices.h"
 
 #include <QAccessible>
@@ -32,25 +32,6 @@
 namespace {
 
 const QString app = QStringLiteral("Zantorin");
-
-// The real store, with every save it is asked for kept in order.
-class RecordingSettings : public IniSettingsStore
-{
-public:
-    using IniSettingsStore::IniSettingsStore;
-
-    bool writeMany(const QString &application, const QList<SettingsValue> &values,
-                   QString *reason = nullptr) override
-    {
-        QStringList keys;
-        for (const SettingsValue &v : values)
-            keys.append(v.section + u'/' + v.key + u'=' + v.value);
-        saves.append(keys);
-        return IniSettingsStore::writeMany(application, values, reason);
-    }
-
-    QList<QStringList> saves;
-};
 
 struct Fixture
 {

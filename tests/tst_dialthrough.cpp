@@ -7,11 +7,11 @@
 #include "FakeDialogs.h"
 #include "FakeNumberPlan.h"
 #include "FakeSerialDevices.h"
+#include "RecordingSettings.h"
 #include "TestSuite.h"
 
 #include "dialer/DialingWindow.h"
 #include "kit/ListControl.h"
-#include "platform/files/IniSettingsStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,22 +24,6 @@
 namespace {
 
 const QString app = QStringLiteral("Zantorin");
-
-class RecordingSettings : public IniSettingsStore
-{
-public:
-    using IniSettingsStore::IniSettingsStore;
-    bool writeMany(const QString &application, const QList<SettingsValue> &values,
-                   QString *reason = nullptr) override
-    {
-        QStringList keys;
-        for (const SettingsValue &v : values)
-            keys.append(v.section + u'/' + v.key + u'=' + v.value);
-        saves.append(keys);
-        return IniSettingsStore::writeMany(application, values, reason);
-    }
-    QList<QStringList> saves;
-};
 
 struct Fixture
 {

@@ -3,6 +3,7 @@
 // between them. Modem A is the program's COM1, reached through a terminal of
 // the test's that keeps what the program sends; modem B auto-answers, and the
 // test listens on B's device to hear it ring and hang up.
+#include "EndProcess.h"
 #include "TestSuite.h"
 
 #include "ModemRig.h"
@@ -95,16 +96,7 @@ public:
         m_process.start();
     }
 
-    ~IaxModem()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate(); // SIGTERM to its pid
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    ~IaxModem() { endProcess(m_process, 3000); }
 
     // True once its device node (a link to a /dev/pts slave) is in place.
     bool waitUntilUp()

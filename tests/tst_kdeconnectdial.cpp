@@ -8,6 +8,7 @@
 #include "ModemRig.h"
 #include "PrivateBus.h"
 #include "TestSuite.h"
+#include "WayRig.h"
 
 #include "app/DialWays.h"
 #include "dialer/DialingWindow.h"
@@ -39,22 +40,12 @@ QList<FakePhone> phones()
             {QStringLiteral("bad-id"), QStringLiteral("Bad id"), true, true}};
 }
 
-struct PhoneRig
+struct PhoneRig : WayRig
 {
     explicit PhoneRig(PrivateBus &bus)
-        : rig(QString())
-        , ways(rig.settings, {}, [&bus] { return bus.connect(QStringLiteral("program")); })
-    {
-        ways.attach(rig.dialer(), box);
-        set(QStringLiteral("Through"), QStringLiteral("kdeconnect"));
-    }
-    void set(const QString &key, const QString &value)
-    {
-        rig.settings.writeMany(app, {{QStringLiteral("Dialing"), key, value}});
-    }
-    ModemRig rig;
-    FakeCallBox box;
-    DialWays ways;
+        : WayRig(QStringLiteral("kdeconnect"), {},
+                 [&bus] { return bus.connect(QStringLiteral("program")); })
+    {}
 };
 
 } // namespace

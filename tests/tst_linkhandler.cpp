@@ -25,6 +25,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -46,6 +48,46 @@ struct Run
 {
     int exitCode = -1;
     QByteArray output;
+};
+
+// The installed program as the bus starts it for an Activate call to the program's name;
+// ended by its pid when this goes, whatever became of the test.
+class BusStartedProgram
+{
+public:
+    explicit BusStartedProgram(QDBusConnection &desktop)
+    {
+        QDBusMessage activate = QDBusMessage::createMethodCall(
+            desktopId(), QStringLiteral("/io/github/zantorin/Zantorin"),
+            QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+        activate << QVariantMap();
+        QDBusPendingCallWatcher watcher(desktop.asyncCall(activate, 30000));
+        if (!QTest::qWaitFor([&watcher] { return watcher.isFinished(); }, 30000)) {
+            m_error = QStringLiteral("Activate had no answer within 30 s");
+            return;
+        }
+        const QDBusReply<uint> pid = desktop.interface()->servicePid(desktopId());
+        if (pid.isValid())
+            m_pid = pid.value();
+        if (watcher.reply().type() != QDBusMessage::ReplyMessage)
+            m_error = watcher.reply().errorMessage();
+    }
+    ~BusStartedProgram()
+    {
+        if (m_pid && *m_pid > 0)
+            ::kill(pid_t(*m_pid), SIGKILL);
+    }
+    BusStartedProgram(const BusStartedProgram &) = delete;
+    BusStartedProgram &operator=(const BusStartedProgram &) = delete;
+
+    // Empty when the call was answered.
+    QString error() const { return m_error; }
+    bool hasPid() const { return m_pid.has_value(); }
+    uint pid() const { return m_pid.value_or(0); }
+
+private:
+    std::optional<uint> m_pid;
+    QString m_error;
 };
 
 } // namespace
@@ -204,27 +246,14 @@ void tst_LinkHandler::busStartsTheInstalledProgram()
     const QProcessEnvironment environment = desktopEnvironment(bus.address());
     QVERIFY(setActivationEnvironment(desktop, environment));
 
-    QDBusMessage activate = QDBusMessage::createMethodCall(
-        desktopId(), QStringLiteral("/io/github/zantorin/Zantorin"),
-        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
-    activate << QVariantMap();
-    QDBusPendingCallWatcher watcher(desktop.asyncCall(activate, 30000));
-    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished(), 30000);
-
-    // The program the bus started is ours to end, by its pid.
-    const QDBusReply<uint> pid = desktop.interface()->servicePid(desktopId());
-    const auto stop = qScopeGuard([&] {
-        if (pid.isValid() && pid.value() > 0)
-            ::kill(pid_t(pid.value()), SIGKILL);
-    });
-    QVERIFY2(watcher.reply().type() == QDBusMessage::ReplyMessage,
-             qPrintable(watcher.reply().errorMessage()));
-    QVERIFY(pid.isValid());
-    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid.value())).canonicalFilePath(),
+    const BusStartedProgram program(desktop);
+    QVERIFY2(program.error().isEmpty(), qPrintable(program.error()));
+    QVERIFY(program.hasPid());
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(program.pid())).canonicalFilePath(),
              QFileInfo(m_tree->path(QStringLiteral("bin/zantorin"))).canonicalFilePath());
 
     // It ends as a signalled program does, and lets the name go.
-    QCOMPARE(::kill(pid_t(pid.value()), SIGTERM), 0);
+    QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop.interface()->isServiceRegistered(desktopId()).value(), 20000);
 }
 
@@ -267,21 +296,10 @@ void tst_LinkHandler::busStartKeepsTheListAtHome()
     const QString list = QDir(m_home.path()).filePath(QStringLiteral("Phone.dat"));
     QFile::remove(list);
 
-    QDBusMessage activate = QDBusMessage::createMethodCall(
-        desktopId(), QStringLiteral("/io/github/zantorin/Zantorin"),
-        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
-    activate << QVariantMap();
-    QDBusPendingCallWatcher watcher(desktop.asyncCall(activate, 30000));
-    QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished(), 30000);
-    const QDBusReply<uint> pid = desktop.interface()->servicePid(desktopId());
-    const auto stop = qScopeGuard([&] {
-        if (pid.isValid() && pid.value() > 0)
-            ::kill(pid_t(pid.value()), SIGKILL);
-    });
-    QVERIFY2(watcher.reply().type() == QDBusMessage::ReplyMessage,
-             qPrintable(watcher.reply().errorMessage()));
-    QVERIFY(pid.isValid());
-    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid.value())).canonicalFilePath(),
+    const BusStartedProgram program(desktop);
+    QVERIFY2(program.error().isEmpty(), qPrintable(program.error()));
+    QVERIFY(program.hasPid());
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(program.pid())).canonicalFilePath(),
              QStringLiteral("/"));
 
     QTRY_VERIFY_WITH_TIMEOUT(x.shownWindow(), 20000);
@@ -311,7 +329,7 @@ void tst_LinkHandler::busStartKeepsTheListAtHome()
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(list), "the phone list was not opened at home", 20000);
     QVERIFY(!QFile::exists(QStringLiteral("/Phone.dat")));
 
-    QCOMPARE(::kill(pid_t(pid.value()), SIGTERM), 0);
+    QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop.interface()->isServiceRegistered(desktopId()).value(), 20000);
 }
 

@@ -7,6 +7,7 @@
 #include "SocketModem.h"
 #include "TestModemManager.h"
 #include "TestSuite.h"
+#include "WayRig.h"
 
 #include "app/DialWays.h"
 #include "platform/modemmanager/ModemManagerDialBackend.h"
@@ -22,9 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString app = QStringLiteral("Zantorin");
-
 // How the scripted modem places a call: +CLCC lists it as alerting at the first look and
 // active from the second on, until the hang-up.
 struct CallScript
@@ -150,12 +148,9 @@ void tst_ModemManagerDial::callGoesThroughTheModem_data()
 void tst_ModemManagerDial::callGoesThroughTheModem()
 {
     QFETCH(bool, waitForAnswer);
-    ModemRig rig{QString()};
-    FakeCallBox box;
-    DialWays ways(rig.settings, [this] { return m_daemon->connection(); });
-    ways.attach(rig.dialer(), box);
-    rig.settings.writeMany(app, {{QStringLiteral("Dialing"), QStringLiteral("Through"),
-                                  QStringLiteral("modemmanager")}});
+    WayRig through(QStringLiteral("modemmanager"), [this] { return m_daemon->connection(); });
+    ModemRig &rig = through.rig;
+    FakeCallBox &box = through.box;
 
     QStringList shown;
     int runstopWhileRinging = -1;
@@ -203,12 +198,9 @@ void tst_ModemManagerDial::callGoesThroughTheModem()
 void tst_ModemManagerDial::refusedCallShowsTheReason()
 {
     m_script.dialAnswer = "BUSY";
-    ModemRig rig{QString()};
-    FakeCallBox box;
-    DialWays ways(rig.settings, [this] { return m_daemon->connection(); });
-    ways.attach(rig.dialer(), box);
-    rig.settings.writeMany(app, {{QStringLiteral("Dialing"), QStringLiteral("Through"),
-                                  QStringLiteral("modemmanager")}});
+    WayRig through(QStringLiteral("modemmanager"), [this] { return m_daemon->connection(); });
+    ModemRig &rig = through.rig;
+    FakeCallBox &box = through.box;
 
     QVERIFY2(rig.dial(QStringLiteral("555-1234"), 15000), qPrintable(m_daemon->log()));
     // The service tells a refusal by a reason of its own, which the message gives in words.
@@ -227,12 +219,9 @@ void tst_ModemManagerDial::refusedCallShowsTheReason()
 // Without udev, the test mode cannot take a modem away; the service that owns it can go.
 void tst_ModemManagerDial::serviceGoneDuringCall()
 {
-    ModemRig rig{QString()};
-    FakeCallBox box;
-    DialWays ways(rig.settings, [this] { return m_daemon->connection(); });
-    ways.attach(rig.dialer(), box);
-    rig.settings.writeMany(app, {{QStringLiteral("Dialing"), QStringLiteral("Through"),
-                                  QStringLiteral("modemmanager")}});
+    WayRig through(QStringLiteral("modemmanager"), [this] { return m_daemon->connection(); });
+    ModemRig &rig = through.rig;
+    FakeCallBox &box = through.box;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (box.isOpen && m_daemon)
@@ -245,7 +234,8 @@ void tst_ModemManagerDial::serviceGoneDuringCall()
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{"ModemManager stopped during the call."});
     QVERIFY(!box.isOpen);
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
-    QCOMPARE(ways.found(DialWays::Way::ModemManager), QStringList{"ModemManager is not running."});
+    QCOMPARE(through.ways.found(DialWays::Way::ModemManager),
+             QStringList{"ModemManager is not running."});
 }
 
 QTEST_MAIN(tst_ModemManagerDial)

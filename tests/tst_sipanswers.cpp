@@ -5,6 +5,7 @@
 #include "FakeCallBox.h"
 #include "ModemRig.h"
 #include "TestSuite.h"
+#include "WayRig.h"
 
 #include "app/DialWays.h"
 #include "services/Netstring.h"
@@ -21,8 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString app = QStringLiteral("Zantorin");
 
 QByteArray callEvent(const QByteArray &type, const QByteArray &param,
                      const QByteArray &peer = "sip:5551234@127.0.0.1:5062",
@@ -159,15 +158,11 @@ void tst_SipAnswers::answers()
     QFETCH(bool, closeAfter);
     QFETCH(QString, message);
     ScriptedControl control(script, closeAfter);
-    ModemRig rig{QString()};
-    FakeCallBox box;
-    DialWays ways(rig.settings);
-    ways.attach(rig.dialer(), box);
-    rig.settings.writeMany(
-        app, {{QStringLiteral("Dialing"), QStringLiteral("Through"), QStringLiteral("sip")},
-              {QStringLiteral("Dialing"), QStringLiteral("Sip"), control.address()},
-              {QStringLiteral("Dialing"), QStringLiteral("SipDomain"),
-               QStringLiteral("127.0.0.1:5062")}});
+    WayRig through(QStringLiteral("sip"));
+    through.set(QStringLiteral("Sip"), control.address());
+    through.set(QStringLiteral("SipDomain"), QStringLiteral("127.0.0.1:5062"));
+    ModemRig &rig = through.rig;
+    FakeCallBox &box = through.box;
 
     QVERIFY2(rig.dial(QStringLiteral("555-1234"), 5000), "the dial was still waiting");
     QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});

@@ -5,6 +5,7 @@
 #include "FakeCallBox.h"
 #include "ModemRig.h"
 #include "TestSuite.h"
+#include "WayRig.h"
 
 #include "app/DialWays.h"
 #include "platform/baresip/BaresipControl.h"
@@ -44,25 +45,17 @@ struct Watcher
     bool opened = false;
 };
 
-struct SipRig
+struct SipRig : WayRig
 {
     SipRig()
-        : rig(QString())
-        , ways(rig.settings)
-    {
-        ways.attach(rig.dialer(), box);
-        rig.settings.writeMany(
-            app, {{QStringLiteral("Dialing"), QStringLiteral("Through"), QStringLiteral("sip")}});
-    }
+        : WayRig(QStringLiteral("sip"))
+    {}
     void useControl(const QString &address, const QString &domain = {})
     {
         rig.settings.writeMany(app,
                                {{QStringLiteral("Dialing"), QStringLiteral("Sip"), address},
                                 {QStringLiteral("Dialing"), QStringLiteral("SipDomain"), domain}});
     }
-    ModemRig rig;
-    FakeCallBox box;
-    DialWays ways;
 };
 
 } // namespace

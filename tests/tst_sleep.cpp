@@ -8,6 +8,7 @@
  * computer goes to sleep once the wake is set, and comes back on waking; and
  * without a bus or without logind everything else works.
  */
+#include "EndProcess.h"
 #include "MockLogind.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
@@ -33,6 +34,15 @@ namespace {
 const QDate day(2026, 12, 22);
 const MockLogind::Inhibitor ours{"sleep", "Zantorin", "Wake for the alarm", "delay"};
 using Inhibitors = QList<MockLogind::Inhibitor>;
+
+// A private bus with logind's stand-in on it, as the system bus.
+struct LogindOnBus
+{
+    PrivateBus bus;
+    MockLogind logind{bus.address()};
+    // Empty when both are up.
+    QString error() const { return bus.isRunning() ? logind.error() : bus.error(); }
+};
 
 void startCountdown(TestRig &rig, const QStringList &fields)
 {
@@ -199,11 +209,10 @@ void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
 {
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    MockLogind logind(bus.address());
-    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
-    LogindSleepWatch watch(bus.connect("program"));
+    LogindOnBus system;
+    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
+    MockLogind &logind = system.logind;
+    LogindSleepWatch watch(system.bus.connect("program"));
     TestRig rig(QDateTime(day, QTime(9, 15)), watch);
     MainForm &f = rig.form();
 
@@ -230,11 +239,10 @@ void tst_Sleep::inhibitorGoesOnceTheWakeIsSet()
 {
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    MockLogind logind(bus.address());
-    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
-    LogindSleepWatch watch(bus.connect("program"));
+    LogindOnBus system;
+    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
+    MockLogind &logind = system.logind;
+    LogindSleepWatch watch(system.bus.connect("program"));
     TestRig rig(QDateTime(day, QTime(23, 0)), watch);
     rig.form().Label9->setText("07:30 AM");
     rig.tick();
@@ -322,10 +330,9 @@ void tst_Sleep::theProgramAcrossSleep()
 {
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    PrivateBus bus;
-    QVERIFY2(bus.isRunning(), qPrintable(bus.error()));
-    MockLogind logind(bus.address());
-    QVERIFY2(logind.isRunning(), qPrintable(logind.error()));
+    LogindOnBus system;
+    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
+    MockLogind &logind = system.logind;
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QDir().mkpath(home.filePath("config/Zantorin"));
@@ -335,15 +342,9 @@ void tst_Sleep::theProgramAcrossSleep()
     settings.close();
 
     QProcess program;
-    program.setProcessEnvironment(programEnvironment(home.path(), {}, bus.address()));
+    program.setProcessEnvironment(programEnvironment(home.path(), {}, system.bus.address()));
     program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
-    const auto end = [&program] {
-        program.terminate();
-        if (!program.waitForFinished(5000)) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    };
+    const auto end = [&program] { endProcess(program); };
     auto stop = qScopeGuard(end);
     QVERIFY(program.waitForStarted(5000));
     // The first tick takes the delay.

@@ -1,6 +1,7 @@
 #include "platform/baresip/BaresipDialBackend.h"
 
 #include "services/DialNumber.h"
+#include "services/DialWay.h"
 #include "services/SettingsStore.h"
 
 #include <QJsonValue>
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QString app = QStringLiteral("Zantorin");
 constexpr int responseTimeoutMs = 2000;
 constexpr qsizetype maxId = 128;
 
@@ -29,8 +29,7 @@ BaresipDialBackend::BaresipDialBackend(const SettingsStore &settings)
 
 QString BaresipDialBackend::address() const
 {
-    const QString value =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Sip"), {}).trimmed();
+    const QString value = DialWay::savedKey(m_settings, DialWay::sipKey);
     return value.isEmpty() ? defaultAddress() : value;
 }
 
@@ -47,16 +46,15 @@ bool BaresipDialBackend::connectControl()
 
 bool BaresipDialBackend::dial(const QString &number)
 {
-    m_news.clear();
+    forgetNews();
     m_callId.clear();
     m_established = m_hungUp = m_ended = false;
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
-        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        m_failure = DialNumber::notValidText;
         return false;
     }
-    const QString domain =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("SipDomain"), {}).trimmed();
+    const QString domain = DialWay::savedKey(m_settings, DialWay::sipDomainKey);
     // A domain is a host name or address with an optional port: nothing that could end the
     // address early or smuggle in parameters.
     static const QRegularExpression domainRule(QStringLiteral("^[A-Za-z0-9.\\-\\[\\]:]{1,253}$"));
@@ -80,11 +78,6 @@ bool BaresipDialBackend::dial(const QString &number)
         return false;
     }
     return true;
-}
-
-DialProgress BaresipDialBackend::takeProgress()
-{
-    return m_news.isEmpty() ? DialProgress{} : m_news.takeFirst();
 }
 
 void BaresipDialBackend::onMessage(const QJsonObject &message)
@@ -113,10 +106,10 @@ void BaresipDialBackend::onMessage(const QJsonObject &message)
     }
     const QString type = text(message, QStringLiteral("type"));
     if (type == QLatin1String("CALL_RINGING")) {
-        m_news.append({DialProgress::Kind::Ringing, {}});
+        tell(DialProgress::Kind::Ringing);
     } else if (type == QLatin1String("CALL_ESTABLISHED")) {
         m_established = true;
-        m_news.append({DialProgress::Kind::Answered, {}});
+        tell(DialProgress::Kind::Answered);
     } else if (type == QLatin1String("CALL_CLOSED")) {
         const QString reason = DialNumber::shown(text(message, QStringLiteral("param")));
         // After the answer, or after our own hang-up, the end needs no word.
@@ -131,12 +124,6 @@ void BaresipDialBackend::onClosed(const QString &reason)
     if (!m_ended)
         ended(QStringLiteral("The connection to baresip was lost: %1.")
                   .arg(DialNumber::shown(reason)));
-}
-
-void BaresipDialBackend::ended(const QString &message)
-{
-    m_ended = true;
-    m_news.append({DialProgress::Kind::Ended, message});
 }
 
 void BaresipDialBackend::hangUpOnce()
@@ -158,17 +145,12 @@ void BaresipDialBackend::finish()
 {
     hangUpOnce();
     m_control.close();
-    m_news.clear();
+    forgetNews();
 }
 
 QString BaresipDialBackend::busyMessage() const
 {
     return QStringLiteral("A call is already under way through baresip.");
-}
-
-QString BaresipDialBackend::answerText() const
-{
-    return QStringLiteral("The call is up. Click Hang Up to end it.");
 }
 
 QList<FoundDevice> BaresipDialBackend::found()

@@ -10,29 +10,23 @@
 #pragma once
 
 #include "platform/baresip/BaresipControl.h"
-#include "services/DialBackend.h"
 #include "services/DialFinder.h"
+#include "services/KeptCallBackend.h"
 
 #include <QList>
 
 class SettingsStore;
 
-class BaresipDialBackend : public DialBackend
+class BaresipDialBackend : public KeptCallBackend
 {
 public:
     explicit BaresipDialBackend(const SettingsStore &settings);
 
     bool dial(const QString &number) override;
-    DialProgress takeProgress() override;
-    void cancelClicked() override {}
     void cancel() override;
     void finish() override;
 
-    QString failure() const override { return m_failure; }
     QString busyMessage() const override;
-    QString answerText() const override;
-    bool knowsAnswer() const override { return true; }
-    bool keepsCall() const override { return true; }
 
     // The control socket in use, and the user agents baresip reports there (or why none).
     QList<FoundDevice> found();
@@ -44,18 +38,13 @@ private:
     bool connectControl();
     void onMessage(const QJsonObject &message);
     void onClosed(const QString &reason);
-    void ended(const QString &message);
     void hangUpOnce();
 
     const SettingsStore &m_settings;
     BaresipControl m_control;
-    QString m_failure;
     QString m_target; // what was dialled, as baresip's peer address starts
     QString m_dialToken;
     QString m_callId;
-    QList<DialProgress> m_news;
     int m_tokens = 0;
     bool m_established = false;
-    bool m_hungUp = false;
-    bool m_ended = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/kdeconnect/KdeConnectDialBackend.h"
 
 #include "services/DialNumber.h"
+#include "services/DialWay.h"
 #include "services/SettingsStore.h"
 
 #include <QDBusMessage>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString app = QStringLiteral("Zantorin");
 const QString service = QStringLiteral("org.kde.kdeconnect");
 const QString daemonPath = QStringLiteral("/modules/kdeconnect");
 const QString daemonInterface = QStringLiteral("org.kde.kdeconnect.daemon");
@@ -112,12 +112,10 @@ QList<FoundDevice> KdeConnectDialBackend::found()
 {
     QString reason;
     const QList<Phone> list = phones(&reason);
-    if (list.isEmpty())
-        return {{QString(), reason}};
-    QList<FoundDevice> lines;
-    for (const Phone &p : list)
-        lines.append({p.id, p.name == p.id ? p.id : QStringLiteral("%1 (%2)").arg(p.name, p.id)});
-    return lines;
+    return foundLines(list, reason, [](const Phone &p) {
+        return FoundDevice{p.id,
+                           p.name == p.id ? p.id : QStringLiteral("%1 (%2)").arg(p.name, p.id)};
+    });
 }
 
 bool KdeConnectDialBackend::dial(const QString &number)
@@ -125,20 +123,13 @@ bool KdeConnectDialBackend::dial(const QString &number)
     m_handed = false;
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
-        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        m_failure = DialNumber::notValidText;
         return false;
     }
     QString reason;
     const QList<Phone> list = phones(&reason);
-    const QString wanted =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Phone"), {}).trimmed();
-    const Phone *chosen = nullptr;
-    for (const Phone &p : list) {
-        if (wanted.isEmpty() || p.id == wanted) {
-            chosen = &p;
-            break;
-        }
-    }
+    const QString wanted = DialWay::savedKey(m_settings, DialWay::phoneKey);
+    const Phone *chosen = DialWay::picked(list, wanted, [](const Phone &p) { return p.id; });
     if (!chosen) {
         m_failure = list.isEmpty() ? reason
                                    : QStringLiteral("The phone %1 is not paired or not within "

@@ -1,6 +1,7 @@
 #include "platform/modemmanager/ModemManagerDialBackend.h"
 
 #include "services/DialNumber.h"
+#include "services/DialWay.h"
 #include "services/SettingsStore.h"
 
 #include <QDBusArgument>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString app = QStringLiteral("Zantorin");
 const QString service = QStringLiteral("org.freedesktop.ModemManager1");
 const QString rootPath = QStringLiteral("/org/freedesktop/ModemManager1");
 const QString modemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
@@ -136,41 +136,32 @@ QList<FoundDevice> ModemManagerDialBackend::found()
 {
     QString reason;
     const QList<VoiceModem> modems = voiceModems(&reason);
-    if (modems.isEmpty())
-        return {{QString(), reason}};
-    QList<FoundDevice> lines;
-    for (const VoiceModem &m : modems) {
+    return foundLines(modems, reason, [](const VoiceModem &m) {
         QString line = m.model.isEmpty() ? QStringLiteral("Modem") : m.model;
         if (!m.number.isEmpty())
             line += QStringLiteral(", ") + m.number;
         if (!m.equipmentIdentifier.isEmpty())
             line += QStringLiteral(" (%1)").arg(m.equipmentIdentifier);
-        lines.append({m.equipmentIdentifier, line});
-    }
-    return lines;
+        return FoundDevice{m.equipmentIdentifier, line};
+    });
 }
 
 bool ModemManagerDialBackend::dial(const QString &number)
 {
-    m_news.clear();
+    forgetNews();
     m_active = m_hungUp = m_ended = false;
     m_call.clear();
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
-        m_failure = QStringLiteral("Not a valid phone number, try again!");
+        m_failure = DialNumber::notValidText;
         return false;
     }
     QString reason;
     const QList<VoiceModem> modems = voiceModems(&reason);
-    const QString wanted =
-        m_settings.read(app, QStringLiteral("Dialing"), QStringLiteral("Modem"), {}).trimmed();
-    m_modem.clear();
-    for (const VoiceModem &m : modems) {
-        if (wanted.isEmpty() || m.equipmentIdentifier == wanted) {
-            m_modem = m.path;
-            break;
-        }
-    }
+    const QString wanted = DialWay::savedKey(m_settings, DialWay::modemKey);
+    const VoiceModem *chosen =
+        DialWay::picked(modems, wanted, [](const VoiceModem &m) { return m.equipmentIdentifier; });
+    m_modem = chosen ? chosen->path : QString();
     if (m_modem.isEmpty()) {
         m_failure = !modems.isEmpty() ? QStringLiteral("ModemManager has no voice modem %1.")
                                             .arg(DialNumber::shown(wanted, 40))
@@ -223,10 +214,10 @@ void ModemManagerDialBackend::onStateChanged(int, int newState, uint reason)
     if (m_ended)
         return;
     if (newState == RingingOut) {
-        m_news.append({DialProgress::Kind::Ringing, {}});
+        tell(DialProgress::Kind::Ringing);
     } else if (newState == Active && !m_active) {
         m_active = true;
-        m_news.append({DialProgress::Kind::Answered, {}});
+        tell(DialProgress::Kind::Answered);
     } else if (newState == Terminated) {
         QString message;
         if (!m_hungUp && (!m_active || reason >= RefusedOrBusy)) {
@@ -247,17 +238,6 @@ void ModemManagerDialBackend::onInterfacesRemoved(const QDBusObjectPath &path, c
 {
     if (!m_call.isEmpty() && !m_ended && path.path() == m_modem)
         ended(QStringLiteral("The modem went away during the call."));
-}
-
-void ModemManagerDialBackend::ended(const QString &message)
-{
-    m_ended = true;
-    m_news.append({DialProgress::Kind::Ended, message});
-}
-
-DialProgress ModemManagerDialBackend::takeProgress()
-{
-    return m_news.isEmpty() ? DialProgress{} : m_news.takeFirst();
 }
 
 void ModemManagerDialBackend::cancel()
@@ -283,7 +263,7 @@ void ModemManagerDialBackend::finish()
     m_sent.append(bus().asyncCall(remove, callTimeoutMs));
     m_sent.removeIf([](const QDBusPendingCall &sent) { return sent.isFinished(); });
     m_call.clear();
-    m_news.clear();
+    forgetNews();
 }
 
 void ModemManagerDialBackend::disconnectCall()
@@ -295,9 +275,4 @@ void ModemManagerDialBackend::disconnectCall()
 QString ModemManagerDialBackend::busyMessage() const
 {
     return QStringLiteral("A call is already under way through the modem.");
-}
-
-QString ModemManagerDialBackend::answerText() const
-{
-    return QStringLiteral("The call is up. Click Hang Up to end it.");
 }

@@ -18,8 +18,8 @@
  */
 #pragma once
 
-#include "services/DialBackend.h"
 #include "services/DialFinder.h"
+#include "services/KeptCallBackend.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -34,7 +34,7 @@ class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 class SettingsStore;
 
-class ModemManagerDialBackend : public QObject, public DialBackend
+class ModemManagerDialBackend : public QObject, public KeptCallBackend
 {
     Q_OBJECT
 
@@ -52,16 +52,10 @@ public:
     ~ModemManagerDialBackend() override;
 
     bool dial(const QString &number) override;
-    DialProgress takeProgress() override;
-    void cancelClicked() override {}
     void cancel() override;
     void finish() override;
 
-    QString failure() const override { return m_failure; }
     QString busyMessage() const override;
-    QString answerText() const override;
-    bool knowsAnswer() const override { return true; }
-    bool keepsCall() const override { return true; }
 
     // The modems that can dial, in the service's order; empty with reason set when none.
     QList<VoiceModem> voiceModems(QString *reason);
@@ -76,7 +70,6 @@ private slots:
 
 private:
     QDBusConnection &bus();
-    void ended(const QString &message);
     void disconnectCall();
     void onStartFinished(QDBusPendingCallWatcher *watcher);
 
@@ -87,11 +80,7 @@ private:
     // call is never left up in the modem.
     QList<QDBusPendingCall> m_sent;
     QDBusServiceWatcher *m_serviceWatcher = nullptr;
-    QString m_failure;
     QString m_modem;
     QString m_call;
-    QList<DialProgress> m_news;
     bool m_active = false;
-    bool m_hungUp = false;
-    bool m_ended = false;
 };

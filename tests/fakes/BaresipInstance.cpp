@@ -1,5 +1,7 @@
 #include "BaresipInstance.h"
 
+#include "EndProcess.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -89,13 +91,7 @@ BaresipInstance::BaresipInstance(const QString &user, bool callee)
 
 BaresipInstance::~BaresipInstance()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    endProcess(m_process, 3000);
 }
 
 QString BaresipInstance::missing()

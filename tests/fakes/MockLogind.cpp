@@ -1,5 +1,7 @@
 #include "MockLogind.h"
 
+#include "EndProcess.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -62,13 +64,7 @@ MockLogind::MockLogind(const QString &busAddress)
 
 MockLogind::~MockLogind()
 {
-    if (m_mock.state() != QProcess::NotRunning) {
-        m_mock.terminate();
-        if (!m_mock.waitForFinished(5000)) {
-            m_mock.kill();
-            m_mock.waitForFinished(5000);
-        }
-    }
+    endProcess(m_mock);
     QDBusConnection::disconnectFromBus(QStringLiteral("mock-logind-probe"));
 }
 

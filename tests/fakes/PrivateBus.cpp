@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 
+#include "EndProcess.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -76,13 +78,7 @@ PrivateBus::~PrivateBus()
 {
     for (const QString &name : std::as_const(m_connections))
         QDBusConnection::disconnectFromBus(name);
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(5000);
-        }
-    }
+    endProcess(m_daemon);
 }
 
 QDBusConnection PrivateBus::connect(const QString &name)

@@ -1,5 +1,6 @@
 #include "TestModemManager.h"
 
+#include "EndProcess.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
@@ -23,13 +24,7 @@ TestModemManager::TestModemManager() = default;
 
 TestModemManager::~TestModemManager()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    endProcess(m_process);
 }
 
 QString TestModemManager::program()
