@@ -99,14 +99,25 @@ QString unreachable(const Request &request, const Probes &probes)
         return request.waylandDisplay.isEmpty() ? QString() : waylandLine();
     }
 
-    const QStringList installed = probes.platformKeys();
+    const auto hasFile = [&probes](const QString &name) {
+        return probes.platformFile && probes.platformFile(name);
+    };
     QStringList known;
     for (const QString &name : std::as_const(wanted)) {
-        if (installed.contains(name))
+        if (hasFile(name))
             known.append(name);
     }
-    if (installed.isEmpty())
-        return {};
+    QStringList installed;
+    if (known.size() < wanted.size()) {
+        installed = probes.platformKeys();
+        if (installed.isEmpty())
+            return {};
+        known.clear();
+        for (const QString &name : std::as_const(wanted)) {
+            if (hasFile(name) || installed.contains(name))
+                known.append(name);
+        }
+    }
     if (known.isEmpty()) {
         QStringList names;
         for (const QString &name : std::as_const(wanted))
@@ -137,7 +148,7 @@ QString problem(const QStringList &arguments)
     if (!none.isEmpty())
         return none;
     return unreachable(request, {DisplayProbe::x11Answers, DisplayProbe::waylandAnswers,
-                                 DisplayProbe::platformKeys});
+                                 DisplayProbe::platformKeys, DisplayProbe::platformFile});
 }
 
 } // namespace GraphicalSession

@@ -42,6 +42,10 @@ struct Probes
     std::function<bool(const QString &display)> x11;
     std::function<bool(const QString &name, const QString &runtimeDir, QString *why)> wayland;
     std::function<QStringList()> platformKeys;
+    // Whether a plugin for the key is installed under its usual file name, a look that reads no
+    // plugin; listing the keys reads every plugin's metadata, so it is done only where this
+    // finds nothing (or is not given).
+    std::function<bool(const QString &key)> platformFile = {};
 };
 
 // The one line to print when no display that the request names answers, or the platform it

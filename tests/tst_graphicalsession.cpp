@@ -161,13 +161,29 @@ void tst_GraphicalSession::reachability()
     QFETCH(QString, wayland);
     QFETCH(QString, line);
     const GraphicalSession::Request request{platform, display, false, wayland, "/run/user/1"};
-    const QString said = GraphicalSession::unreachable(
-        request, probesOf({":0"}, {"wayland-0"}, {"offscreen", "wayland", "xcb"}));
+    const QStringList installed{"offscreen", "wayland", "xcb"};
+    const QString said =
+        GraphicalSession::unreachable(request, probesOf({":0"}, {"wayland-0"}, installed));
     if (line.isEmpty())
         QVERIFY2(said.isEmpty(), qPrintable(said));
     else
         QVERIFY2(said.startsWith("zantorin: ") && said.contains(line), qPrintable(said));
     QVERIFY(!said.contains(u'\n'));
+
+    // The plugins' files, looked for first, give the same answer; the keys, which cost a read
+    // of every plugin, are listed only when a named platform has no such file.
+    GraphicalSession::Probes byFile = probesOf({":0"}, {"wayland-0"}, installed);
+    int listed = 0;
+    byFile.platformKeys = [&] {
+        ++listed;
+        return installed;
+    };
+    byFile.platformFile = [&](const QString &key) { return installed.contains(key); };
+    QCOMPARE(GraphicalSession::unreachable(request, byFile), said);
+    bool allFound = true;
+    for (const QString &entry : platform.split(u';', Qt::SkipEmptyParts))
+        allFound = allFound && installed.contains(entry.section(u':', 0, 0));
+    QCOMPARE(listed, allFound ? 0 : 1);
 }
 
 void tst_GraphicalSession::optionsNameThePlatformAndDisplay()

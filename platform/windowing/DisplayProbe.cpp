@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
@@ -53,10 +54,12 @@ bool waylandAnswers(const QString &name, const QString &runtimeDir, QString *why
     return answered;
 }
 
-QStringList platformKeys()
+namespace {
+
+// Where the toolkit looks for its platform plugins: its own folder, QT_PLUGIN_PATH's folders
+// and QT_QPA_PLATFORM_PLUGIN_PATH.
+QStringList pluginFolders()
 {
-    // Where the toolkit looks for them: its own folder, QT_PLUGIN_PATH's folders and
-    // QT_QPA_PLATFORM_PLUGIN_PATH.
     QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                         QStringLiteral("/platforms")};
     for (const QString &folder :
@@ -64,8 +67,30 @@ QStringList platformKeys()
         folders.append(folder + QStringLiteral("/platforms"));
     if (const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty())
         folders.append(own);
+    return folders;
+}
+
+} // namespace
+
+bool platformFile(const QString &key)
+{
+    // A key with a path in it names no plugin file of ours to look for.
+    if (key.isEmpty() || key.contains(u'/'))
+        return false;
+    for (const QString &folder : pluginFolders()) {
+        for (const QString &name :
+             {QStringLiteral("libq%1.so"), QStringLiteral("libq%1-generic.so")}) {
+            if (QFileInfo(QDir(folder).filePath(name.arg(key))).isFile())
+                return true;
+        }
+    }
+    return false;
+}
+
+QStringList platformKeys()
+{
     QStringList keys;
-    for (const QString &folder : std::as_const(folders)) {
+    for (const QString &folder : pluginFolders()) {
         const QDir dir(folder);
         for (const QString &file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
             const QJsonObject meta = QPluginLoader(dir.filePath(file))

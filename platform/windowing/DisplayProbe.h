@@ -19,5 +19,8 @@ bool x11Answers(const QString &display);
 bool waylandAnswers(const QString &name, const QString &runtimeDir, QString *why);
 // The keys of the installed platform plugins ("xcb", "wayland", "offscreen", ...).
 QStringList platformKeys();
+// Whether a plugin for key lies where the toolkit looks, under the name its own plugins have
+// (libq<key>.so, or libq<key>-generic.so as the Wayland one is called); nothing is read.
+bool platformFile(const QString &key);
 
 } // namespace DisplayProbe
