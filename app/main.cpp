@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
+#include <malloc.h>
 
 namespace {
 
@@ -48,6 +49,10 @@ int main(int argc, char *argv[])
 {
     // A save over the file-size limit then fails and is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // One heap for every thread: the few threads here (the bus's, the font configuration's,
+    // the display's) allocate little and seldom at once, and each arena of its own would
+    // keep pages of its own.
+    mallopt(M_ARENA_MAX, 1);
     // Before the first thread, the bus's: the locale is set once, while nothing else runs.
     setProcessLocale();
     // Before Qt: its X11 platform takes the startup id out of the environment.
