@@ -4,6 +4,7 @@
 #include "platform/baresip/BaresipDialBackend.h"
 #include "platform/kdeconnect/KdeConnectDialBackend.h"
 #include "platform/modemmanager/ModemManagerDialBackend.h"
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 
 DialWays::DialWays(const SettingsStore &settings, BusSource systemBus, BusSource sessionBus)
@@ -17,8 +18,8 @@ DialWays::~DialWays() = default;
 
 DialWays::Way DialWays::chosen() const
 {
-    return wayOf(m_settings.read(DialWay::application, DialWay::section, DialWay::throughKey,
-                                 DialWay::setting(DialWay::Way::Serial)));
+    return wayOf(m_settings.read(SettingsNames::application, SettingsNames::dialingSection,
+                                 DialWay::throughKey, DialWay::setting(DialWay::Way::Serial)));
 }
 
 ModemManagerDialBackend &DialWays::modemManager()

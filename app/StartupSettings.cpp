@@ -1,12 +1,12 @@
 #include "app/StartupSettings.h"
 
 #include "services/Conversions.h"
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 #include "timing/AlarmClock.h"
 
 namespace {
 
-const QString appName = QStringLiteral("Zantorin");
 const QString section = QStringLiteral("Startup");
 const QString optKey = QStringLiteral("LastOpt");
 const QString alarmKey = QStringLiteral("LastAlarm");
@@ -37,10 +37,11 @@ StartupSettings::Values StartupSettings::load() const
     const Values missing = defaults();
     // The option has always been read from "StartUp"; the store matches sections without
     // regard to case, so it is the same section the save writes.
-    const QStringList saved = m_store.readMany(
-        appName, {{QStringLiteral("StartUp"), optKey, Conversions::intToText(missing.opt)},
-                  {section, alarmKey, missing.alarm},
-                  {section, numberKey, missing.number}});
+    const QStringList saved =
+        m_store.readMany(SettingsNames::application,
+                         {{QStringLiteral("StartUp"), optKey, Conversions::intToText(missing.opt)},
+                          {section, alarmKey, missing.alarm},
+                          {section, numberKey, missing.number}});
     // A stored option that is no number at all falls back to the default;
     // any other number is taken as it is (outside 1 to 5 it marks nothing).
     const auto opt = Conversions::textToInt16(saved.at(0));
@@ -50,7 +51,7 @@ StartupSettings::Values StartupSettings::load() const
 
 bool StartupSettings::save(const Values &values, QString *reason)
 {
-    return m_store.writeMany(appName,
+    return m_store.writeMany(SettingsNames::application,
                              {{section, alarmKey, values.alarm},
                               {section, optKey, Conversions::intToText(values.opt)},
                               {section, numberKey, values.number}},
@@ -59,5 +60,5 @@ bool StartupSettings::save(const Values &values, QString *reason)
 
 QString StartupSettings::location() const
 {
-    return m_store.location(appName);
+    return m_store.location(SettingsNames::application);
 }

@@ -2,6 +2,7 @@
 
 #include "kit/ListControl.h"
 #include "services/DialWay.h"
+#include "services/SettingsNames.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,9 +11,9 @@
 
 namespace {
 
-using DialWay::application;
-using DialWay::section;
 using DialWay::throughKey;
+using SettingsNames::application;
+using SettingsNames::dialingSection;
 const QString &domainKey = DialWay::sipDomainKey;
 const QStringList keys{throughKey, DialWay::modemKey, DialWay::phoneKey, DialWay::sipKey,
                        domainKey};
@@ -54,7 +55,7 @@ void DialThroughSetup::load()
 {
     QList<SettingsKey> wanted;
     for (const QString &key : keys)
-        wanted.append({section, key, QString()});
+        wanted.append({dialingSection, key, QString()});
     const QStringList values = m_settings.readMany(application, wanted);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         m_saved.insert(keys.at(i), values.value(i));
@@ -144,10 +145,10 @@ QList<SettingsValue> DialThroughSetup::changes()
     // The way is written once it differs from the way in force, so a missing key stays
     // missing while the serial modem is kept.
     if (way() != DialWay::setting(DialWay::of(m_saved.value(throughKey))))
-        changed.append({section, throughKey, way()});
+        changed.append({dialingSection, throughKey, way()});
     for (const QString &key : keys) {
         if (key != throughKey && m_edited.value(key) != m_saved.value(key).trimmed())
-            changed.append({section, key, m_edited.value(key)});
+            changed.append({dialingSection, key, m_edited.value(key)});
     }
     return changed;
 }

@@ -1,5 +1,6 @@
 #include "dialer/DialingKeys.h"
 
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 
 namespace DialingKeys {
@@ -25,9 +26,9 @@ QString localeRegion(const QLocale &locale)
 
 Choice read(const SettingsStore &settings, const QLocale &locale)
 {
-    const QStringList values =
-        settings.readMany(application, {{dialingSection, regionKey, QString()},
-                                        {dialingSection, prefixKey, QString()}});
+    const QStringList values = settings.readMany(
+        SettingsNames::application, {{SettingsNames::dialingSection, regionKey, QString()},
+                                     {SettingsNames::dialingSection, prefixKey, QString()}});
     QString region = normalRegion(values.value(0));
     if (region.isEmpty())
         region = localeRegion(locale);

@@ -18,11 +18,9 @@ class SettingsStore;
 
 namespace DialingKeys {
 
-inline const QString application = QStringLiteral("Zantorin");
 inline const QString portsSection = QStringLiteral("Ports");
 inline const QString portKey = QStringLiteral("COM1");
 inline const QString defaultPort = QStringLiteral("/dev/ttyS0");
-inline const QString dialingSection = QStringLiteral("Dialing");
 inline const QString regionKey = QStringLiteral("Region");
 inline const QString prefixKey = QStringLiteral("InternationalPrefix");
 // Numbers that begin with "+" are dialed as written, the prefix standing for the "+".

@@ -5,6 +5,7 @@
 #include "services/DialogService.h"
 #include "services/NumberPlan.h"
 #include "services/SerialDevices.h"
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <algorithm>
 
 using namespace DialingKeys;
+using SettingsNames::application;
+using SettingsNames::dialingSection;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "services/DialWay.h"
 
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 
 namespace DialWay {
@@ -33,7 +34,8 @@ QString setting(Way way)
 
 QString savedKey(const SettingsStore &settings, const QString &key)
 {
-    return settings.read(application, section, key, {}).trimmed();
+    return settings.read(SettingsNames::application, SettingsNames::dialingSection, key, {})
+        .trimmed();
 }
 
 } // namespace DialWay

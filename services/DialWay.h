@@ -15,10 +15,8 @@ class SettingsStore;
 
 namespace DialWay {
 
-// Where the way and the keys of each way are saved: [Dialing] Through, Modem, Phone, Sip and
-// SipDomain in the program's settings.
-inline const QString application = QStringLiteral("Zantorin");
-inline const QString section = QStringLiteral("Dialing");
+// The keys the way and each way's own choice are saved under, in the [Dialing] section of the
+// program's settings.
 inline const QString throughKey = QStringLiteral("Through");
 inline const QString modemKey = QStringLiteral("Modem");
 inline const QString phoneKey = QStringLiteral("Phone");
