@@ -1,8 +1,5 @@
 #include "dialer/DialingKeys.h"
 
-#include "services/SettingsNames.h"
-#include "services/SettingsStore.h"
-
 namespace DialingKeys {
 
 QString normalRegion(const QString &text)
@@ -26,9 +23,8 @@ QString localeRegion(const QLocale &locale)
 
 Choice read(const SettingsStore &settings, const QLocale &locale)
 {
-    const QStringList values = settings.readMany(
-        SettingsNames::application, {{SettingsNames::dialingSection, regionKey, QString()},
-                                     {SettingsNames::dialingSection, prefixKey, QString()}});
+    const QStringList values =
+        settings.readMany(SettingsNames::application, {regionKey, prefixKey});
     QString region = normalRegion(values.value(0));
     if (region.isEmpty())
         region = localeRegion(locale);

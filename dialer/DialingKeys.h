@@ -11,18 +11,20 @@
  */
 #pragma once
 
+#include "services/SettingsNames.h"
+#include "services/SettingsStore.h"
+
 #include <QLocale>
 #include <QString>
 
-class SettingsStore;
-
 namespace DialingKeys {
 
-inline const QString portsSection = QStringLiteral("Ports");
-inline const QString portKey = QStringLiteral("COM1");
-inline const QString defaultPort = QStringLiteral("/dev/ttyS0");
-inline const QString regionKey = QStringLiteral("Region");
-inline const QString prefixKey = QStringLiteral("InternationalPrefix");
+// Each key with the text that stands for it while it is missing.
+inline const SettingsKey portKey{QStringLiteral("Ports"), QStringLiteral("COM1"),
+                                 QStringLiteral("/dev/ttyS0")};
+inline const SettingsKey regionKey{SettingsNames::dialingSection, QStringLiteral("Region"), {}};
+inline const SettingsKey prefixKey{
+    SettingsNames::dialingSection, QStringLiteral("InternationalPrefix"), {}};
 // Numbers that begin with "+" are dialed as written, the prefix standing for the "+".
 inline const QString noRegion = QStringLiteral("ZZ");
 

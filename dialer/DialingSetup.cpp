@@ -17,7 +17,6 @@
 
 using namespace DialingKeys;
 using SettingsNames::application;
-using SettingsNames::dialingSection;
 
 namespace {
 
@@ -71,9 +70,7 @@ void DialingSetup::load()
     m_controls.PortList->setLines(lines);
 
     const QStringList saved =
-        m_services.settings.readMany(application, {{portsSection, portKey, defaultPort},
-                                                   {dialingSection, regionKey, QString()},
-                                                   {dialingSection, prefixKey, QString()}});
+        m_services.settings.readMany(application, {portKey, regionKey, prefixKey});
     m_savedDevice = saved.value(0);
     m_savedRegion = saved.value(1);
     m_savedPrefix = saved.value(2);
@@ -246,12 +243,12 @@ bool DialingSetup::OKButton_Click()
 
     QList<SettingsValue> changed;
     if (device != m_savedDevice.trimmed())
-        changed.append({portsSection, portKey, device});
+        changed.append({portKey.section, portKey.key, device});
     // The region is saved once it differs from what was in force.
     if (code != inForceRegion())
-        changed.append({dialingSection, regionKey, code});
+        changed.append({regionKey.section, regionKey.key, code});
     if (prefix != saved)
-        changed.append({dialingSection, prefixKey, prefix});
+        changed.append({prefixKey.section, prefixKey.key, prefix});
     if (m_more)
         changed += m_more();
     if (changed.isEmpty())
