@@ -16,9 +16,10 @@ namespace {
 
 const QString service = QStringLiteral("org.kde.kdeconnect");
 const QString daemonPath = QStringLiteral("/modules/kdeconnect");
-const QString daemonInterface = QStringLiteral("org.kde.kdeconnect.daemon");
-const QString deviceInterface = QStringLiteral("org.kde.kdeconnect.device");
-const QString shareInterface = QStringLiteral("org.kde.kdeconnect.device.share");
+// The daemon's interfaces are named below its service's name.
+const QString daemonInterface = service + QStringLiteral(".daemon");
+const QString deviceInterface = service + QStringLiteral(".device");
+const QString shareInterface = deviceInterface + QStringLiteral(".share");
 const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 constexpr int callTimeoutMs = 3000;
@@ -29,6 +30,12 @@ bool isDeviceId(const QString &id)
 {
     static const QRegularExpression rule(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
     return rule.match(id).hasMatch();
+}
+
+// A paired device's object, below the daemon's; its plugins are objects below it.
+QString devicePath(const QString &id)
+{
+    return daemonPath + QStringLiteral("/devices/") + id;
 }
 
 QString notRunning()
@@ -87,9 +94,8 @@ QList<KdeConnectDialBackend::Phone> KdeConnectDialBackend::phones(QString *reaso
                 break;
             continue;
         }
-        QDBusMessage get =
-            QDBusMessage::createMethodCall(service, daemonPath + QStringLiteral("/devices/") + id,
-                                           properties, QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(service, devicePath(id), properties,
+                                                          QStringLiteral("Get"));
         get << deviceInterface << QStringLiteral("name");
         const QDBusMessage named =
             bus().call(get, QDBus::Block, std::max(1, int(naming.remainingTime())));
@@ -137,9 +143,9 @@ bool KdeConnectDialBackend::dial(const QString &number)
                                          .arg(DialNumber::shown(wanted, 40));
         return false;
     }
-    QDBusMessage share = QDBusMessage::createMethodCall(
-        service, daemonPath + QStringLiteral("/devices/") + chosen->id + QStringLiteral("/share"),
-        shareInterface, QStringLiteral("shareUrl"));
+    QDBusMessage share =
+        QDBusMessage::createMethodCall(service, devicePath(chosen->id) + QStringLiteral("/share"),
+                                       shareInterface, QStringLiteral("shareUrl"));
     share << QStringLiteral("tel:") + digits;
     const QDBusMessage reply = bus().call(share, QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {

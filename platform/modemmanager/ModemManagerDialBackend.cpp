@@ -16,19 +16,22 @@ namespace {
 
 const QString service = QStringLiteral("org.freedesktop.ModemManager1");
 const QString rootPath = QStringLiteral("/org/freedesktop/ModemManager1");
-const QString modemPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Modem/");
-const QString callPrefix = QStringLiteral("/org/freedesktop/ModemManager1/Call/");
-const QString modemInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem");
-const QString voiceInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem.Voice");
-const QString callInterface = QStringLiteral("org.freedesktop.ModemManager1.Call");
 const QString objectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 
-constexpr int callTimeoutMs = 3000;
-constexpr int maxModems = 32;
+// The modems and their calls are objects below the root, and their interfaces are named
+// below the service's name, as ModemManager's own headers build them.
+const QString modemPrefix = rootPath + QStringLiteral("/Modem/");
+const QString modemInterface = service + QStringLiteral(".Modem");
+const QString voiceInterface = modemInterface + QStringLiteral(".Voice");
+const QString callPrefix = rootPath + QStringLiteral("/Call/");
+const QString callInterface = service + QStringLiteral(".Call");
 
 // ModemManager's call states and reasons (MMCallState, MMCallStateReason).
 enum CallState { RingingOut = 2, Active = 4, Terminated = 7 };
 enum CallReason { RefusedOrBusy = 5, Error = 6, AudioSetupFailed = 7 };
+
+constexpr int callTimeoutMs = 3000;
+constexpr int maxModems = 32;
 
 QString stringProperty(const QVariantMap &properties, const QString &name)
 {
