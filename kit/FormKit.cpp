@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -111,6 +112,29 @@ QWidget *addBackdrop(QWidget *form, const QColor &colour)
     layout->addWidget(backdrop);
     backdrop->lower();
     return backdrop;
+}
+
+void nameWindow(QMainWindow *window, const char *name, const QString &title, const QIcon &icon)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QLatin1String(name));
+    window->setWindowTitle(title);
+    window->setWindowIcon(icon);
+}
+
+QWidget *addClientArea(QMainWindow *window, int width, int height)
+{
+    auto *area = new QWidget(window);
+    area->setObjectName(QStringLiteral("central"));
+    area->setMinimumSize(pixels(width), pixels(height));
+    return area;
+}
+
+void placeClientArea(QMainWindow *window, int left, int top)
+{
+    const QSize size = window->sizeHint();
+    const int menuHeight = window->menuBar()->sizeHint().height();
+    window->setGeometry(QRect(QPoint(pixels(left), pixels(top) - menuHeight), size));
 }
 
 void applyLook(QLabel *label, Look look)
