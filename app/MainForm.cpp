@@ -21,15 +21,10 @@ using namespace FormKit;
 
 void MainForm::setupUi(QMainWindow *window)
 {
-    if (window->objectName().isEmpty())
-        window->setObjectName("Zantorin");
-    window->setWindowTitle(QStringLiteral("StopWatch, Timer v1.2"));
+    nameWindow(window, "Zantorin", QStringLiteral("StopWatch, Timer v1.2"), appIcon());
     window->setFont(sansFont(9.75));
-    window->setWindowIcon(appIcon());
 
-    central = new QWidget(window);
-    central->setObjectName("central");
-    central->setMinimumSize(pixels(4440), pixels(5505));
+    central = addClientArea(window, 4440, 5505);
     // The teal reaches every corner, however large the window grows.
     fillBackground(central, teal);
 
@@ -145,8 +140,5 @@ void MainForm::setupUi(QMainWindow *window)
     FormKit::setTabOrder(focusOrder);
     Text1->setFocus();
 
-    // The client area, below the menu bar, opens at its place on the screen.
-    const QSize size = window->sizeHint();
-    const int menuHeight = bar->sizeHint().height();
-    window->setGeometry(QRect(QPoint(pixels(3255), pixels(1665) - menuHeight), size));
+    placeClientArea(window, 3255, 1665);
 }

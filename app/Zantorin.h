@@ -52,8 +52,6 @@ public:
     CaptionOptions &captionOptions() { return m_options; }
     CountdownTimer &countdown() { return m_countdown; }
     StopwatchTimer &stopwatch() { return m_stopwatch; }
-    AlarmClock &alarm() { return m_alarm; }
-    SleepGuard &sleepGuard() { return m_sleep; }
     ClockTick &clockTick() { return m_tick; }
     ModemDialer &dialer() { return m_dialer; }
     PhoneLinks &links() { return m_links; }

@@ -10,6 +10,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs the call once no modal window waits, unless the links it belongs to are gone by then.
+void whenNoModal(DialogService &dialogs, const std::shared_ptr<bool> &alive,
+                 std::function<void()> call)
+{
+    dialogs.whenNoModal([alive = std::weak_ptr<bool>(alive), call = std::move(call)] {
+        if (alive.lock())
+            call();
+    });
+}
+
+} // namespace
+
 PhoneLinks::PhoneLinks(DialogService &dialogs, const SettingsStore &settings, NumberPlan &plan,
                        const PhoneLinkControls &controls, ModemDialer &dialer)
     : m_dialogs(dialogs)
@@ -33,12 +50,8 @@ void PhoneLinks::dial(const QString &number)
     if (!m_dialer.dialing() && m_dialogs.isModalOpen()) {
         const bool alreadyHeld = m_heldDial.has_value();
         m_heldDial = number;
-        if (!alreadyHeld) {
-            m_dialogs.whenNoModal([this, alive = std::weak_ptr<bool>(m_alive)] {
-                if (alive.lock())
-                    dialHeld();
-            });
-        }
+        if (!alreadyHeld)
+            whenNoModal(m_dialogs, m_alive, [this] { dialHeld(); });
         return;
     }
     const QLatin1String scheme("tel:");
@@ -48,11 +61,8 @@ void PhoneLinks::dial(const QString &number)
 
 void PhoneLinks::dialHeld()
 {
-    if (!m_heldDial)
-        return;
-    const QString number = *m_heldDial;
-    m_heldDial.reset();
-    dial(number);
+    if (const std::optional<QString> number = std::exchange(m_heldDial, std::nullopt))
+        dial(*number);
 }
 
 QString PhoneLinks::refusalText(TelRefusal refusal)
@@ -158,12 +168,8 @@ void PhoneLinks::refuse(const QString &text)
         const bool alreadyHeld = m_heldRefusal.has_value();
         m_heldRefusal = text;
         ++m_heldRefusals;
-        if (!alreadyHeld) {
-            m_dialogs.whenNoModal([this, alive = std::weak_ptr<bool>(m_alive)] {
-                if (alive.lock())
-                    showHeldRefusal();
-            });
-        }
+        if (!alreadyHeld)
+            whenNoModal(m_dialogs, m_alive, [this] { showHeldRefusal(); });
         return;
     }
     m_refusalShown = true;
@@ -184,9 +190,6 @@ void PhoneLinks::showHeldRefusal()
 
 void PhoneLinks::dialEnded()
 {
-    if (!m_waiting)
-        return;
-    const QString link = *m_waiting;
-    m_waiting.reset();
-    take(link);
+    if (const std::optional<QString> link = std::exchange(m_waiting, std::nullopt))
+        take(*link);
 }

@@ -14,14 +14,9 @@ using namespace FormKit;
 
 void PhonelstForm::setupUi(QMainWindow *window)
 {
-    if (window->objectName().isEmpty())
-        window->setObjectName("Phonelst");
-    window->setWindowTitle(QStringLiteral("Phone Number List"));
-    window->setWindowIcon(phoneListIcon());
+    nameWindow(window, "Phonelst", QStringLiteral("Phone Number List"), phoneListIcon());
 
-    central = new QWidget(window);
-    central->setObjectName("central");
-    central->setMinimumSize(pixels(5265), pixels(2985));
+    central = addClientArea(window, 5265, 2985);
     addBackdrop(central, lightBlue);
 
     // The line first, so the list drawn over its place keeps its frame.
@@ -57,8 +52,5 @@ void PhonelstForm::setupUi(QMainWindow *window)
         {List1, Command4, Command5, Command6, DialButton, Command1, Command2, List2});
     List1->setFocus();
 
-    // The client area, below the menu bar, opens at its place on the screen.
-    const QSize size = window->sizeHint();
-    const int menuHeight = bar->sizeHint().height();
-    window->setGeometry(QRect(QPoint(pixels(2940), pixels(2145) - menuHeight), size));
+    placeClientArea(window, 2940, 2145);
 }

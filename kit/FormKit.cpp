@@ -10,12 +10,40 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace FormKit {
+
+namespace {
+
+// Names a new control and puts it at its rectangle; one that shows the user's data also
+// takes its accessible name here.
+template <typename Control>
+Control *place(Control *control, const char *name, const QRect &rect,
+               const char *accessibleName = nullptr)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(rect);
+    if (accessibleName)
+        control->setAccessibleName(QString::fromLatin1(accessibleName));
+    return control;
+}
+
+// The same for a control that takes the focus by click as well as by Tab.
+template <typename Control>
+Control *placeFocusable(Control *control, const char *name, const QRect &rect,
+                        const char *accessibleName = nullptr)
+{
+    place(control, name, rect, accessibleName);
+    control->setFocusPolicy(Qt::StrongFocus);
+    return control;
+}
+
+} // namespace
 
 int pixels(int twips)
 {
@@ -86,6 +114,29 @@ QWidget *addBackdrop(QWidget *form, const QColor &colour)
     return backdrop;
 }
 
+void nameWindow(QMainWindow *window, const char *name, const QString &title, const QIcon &icon)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QLatin1String(name));
+    window->setWindowTitle(title);
+    window->setWindowIcon(icon);
+}
+
+QWidget *addClientArea(QMainWindow *window, int width, int height)
+{
+    auto *area = new QWidget(window);
+    area->setObjectName(QStringLiteral("central"));
+    area->setMinimumSize(pixels(width), pixels(height));
+    return area;
+}
+
+void placeClientArea(QMainWindow *window, int left, int top)
+{
+    const QSize size = window->sizeHint();
+    const int menuHeight = window->menuBar()->sizeHint().height();
+    window->setGeometry(QRect(QPoint(pixels(left), pixels(top) - menuHeight), size));
+}
+
 void applyLook(QLabel *label, Look look)
 {
     switch (look) {
@@ -115,11 +166,8 @@ void applyLook(QLabel *label, Look look)
 
 QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(rect);
+    auto *button = placeFocusable(new QPushButton(caption, parent), name, rect);
     button->setFont(sansFont(8.25));
-    button->setFocusPolicy(Qt::StrongFocus);
     // No button answers Enter or Esc for the window.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -139,44 +187,24 @@ QLineEdit *addField(QWidget *parent, const char *name, const char *text, const Q
     auto *field = new QLineEdit(parent);
     QGuiApplication::setFont(applicationFont);
     field->setText(QString::fromLatin1(text));
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(rect);
-    if (accessibleName)
-        field->setAccessibleName(QString::fromLatin1(accessibleName));
-    return field;
+    return place(field, name, rect, accessibleName);
 }
 
 QCheckBox *addCheck(QWidget *parent, const char *name, const char *caption, const QRect &rect)
 {
-    auto *check = new QCheckBox(QString::fromLatin1(caption), parent);
-    check->setObjectName(QLatin1String(name));
-    check->setGeometry(rect);
-    check->setFocusPolicy(Qt::StrongFocus);
-    return check;
+    return placeFocusable(new QCheckBox(QString::fromLatin1(caption), parent), name, rect);
 }
 
 QComboBox *addCombo(QWidget *parent, const char *name, const QRect &rect,
                     const char *accessibleName)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    if (accessibleName)
-        combo->setAccessibleName(QString::fromLatin1(accessibleName));
-    combo->setGeometry(rect);
-    combo->setFocusPolicy(Qt::StrongFocus);
-    return combo;
+    return placeFocusable(new QComboBox(parent), name, rect, accessibleName);
 }
 
 ListControl *addList(QWidget *parent, const char *name, const QRect &rect,
                      const char *accessibleName)
 {
-    auto *list = new ListControl(parent);
-    list->setObjectName(QLatin1String(name));
-    if (accessibleName)
-        list->setAccessibleName(QString::fromLatin1(accessibleName));
-    list->setGeometry(rect);
-    list->setFocusPolicy(Qt::StrongFocus);
-    return list;
+    return placeFocusable(new ListControl(parent), name, rect, accessibleName);
 }
 
 LineControl *addLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2)

@@ -20,7 +20,9 @@ QT_BEGIN_NAMESPACE
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QIcon;
 class QLineEdit;
+class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -62,6 +64,13 @@ void fillThemeBackground(QWidget *widget);
 // new window would bring palettes of its own, so every opening would leave drawings behind
 // in that cache. Labels on it take the colour themselves (fillBackground).
 QWidget *addBackdrop(QWidget *form, const QColor &colour);
+
+// A main window's name (unless it has one already), its title and its icon.
+void nameWindow(QMainWindow *window, const char *name, const QString &title, const QIcon &icon);
+// The window's client area, of the form's size in twips: the parent of every control.
+QWidget *addClientArea(QMainWindow *window, int width, int height);
+// Opens the window with its client area, below the menu bar, at that place on the screen.
+void placeClientArea(QMainWindow *window, int left, int top);
 
 enum class Look {
     Heading, // 13.5 pt bold underlined on teal

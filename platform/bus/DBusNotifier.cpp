@@ -1,6 +1,7 @@
 #include "platform/bus/DBusNotifier.h"
 
 #include "services/AppTitle.h"
+#include "services/NoticeButton.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -196,12 +197,7 @@ void DBusNotifier::onActionInvoked(uint id, const QString &key)
     }
     for (const Action &action : s->actions) {
         if (action.key == key) {
-            // The handler withdraws the notice, and with it this list.
-            const auto run = action.run;
-            if (run)
-                run();
-            else
-                click();
+            pressNoticeButton(action, click);
             return;
         }
     }

@@ -35,8 +35,6 @@ public:
     explicit DBusNotifier(const QDBusConnection &bus);
     // Notices never expire on their own, so the program takes its own down when it ends.
     ~DBusNotifier() override;
-    DBusNotifier(const DBusNotifier &) = delete;
-    DBusNotifier &operator=(const DBusNotifier &) = delete;
 
     void post(Notice notice, const QString &summary, const QString &body,
               const QList<Action> &actions) override;

@@ -18,8 +18,6 @@ LogindSleepWatch::LogindSleepWatch(const QDBusConnection &bus)
     : m_bus(bus)
 {}
 
-LogindSleepWatch::~LogindSleepWatch() = default;
-
 QDBusConnection &LogindSleepWatch::bus()
 {
     if (!m_bus)

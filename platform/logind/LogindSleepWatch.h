@@ -30,9 +30,6 @@ public:
     // The system bus.
     LogindSleepWatch();
     explicit LogindSleepWatch(const QDBusConnection &bus);
-    ~LogindSleepWatch() override;
-    LogindSleepWatch(const LogindSleepWatch &) = delete;
-    LogindSleepWatch &operator=(const LogindSleepWatch &) = delete;
 
     void setHandlers(Handlers handlers) override { m_handlers = std::move(handlers); }
     void delaySleep(bool wanted) override;

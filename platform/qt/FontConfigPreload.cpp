@@ -6,11 +6,6 @@ FontConfigPreload::FontConfigPreload()
     : m_thread([] { FcInit(); })
 {}
 
-FontConfigPreload::~FontConfigPreload()
-{
-    wait();
-}
-
 void FontConfigPreload::wait()
 {
     if (m_thread.joinable())

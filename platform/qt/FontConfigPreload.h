@@ -15,14 +15,11 @@ class FontConfigPreload
 {
 public:
     FontConfigPreload();
-    // Waits for the reading to end: before the first text is laid out, and at the latest
-    // when the start ends.
-    ~FontConfigPreload();
-    FontConfigPreload(const FontConfigPreload &) = delete;
-    FontConfigPreload &operator=(const FontConfigPreload &) = delete;
 
+    // Waits for the reading to end: before the first text is laid out.
     void wait();
 
 private:
-    std::thread m_thread;
+    // Joined, at the latest, when the start ends.
+    std::jthread m_thread;
 };

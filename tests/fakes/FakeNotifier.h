@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/NoticeButton.h"
 #include "services/Notifier.h"
 
 #include <QMap>
@@ -39,11 +40,7 @@ public:
     {
         for (const Action &action : m_actions.value(notice)) {
             if (action.label == label) {
-                const auto run = action.run;
-                if (run)
-                    run();
-                else
-                    click();
+                pressNoticeButton(action, [this] { click(); });
                 return true;
             }
         }

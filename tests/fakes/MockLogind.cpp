@@ -2,6 +2,8 @@
 
 #include "EndProcess.h"
 
+#include "platform/logind/LogindSleepWatch.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -13,11 +15,15 @@
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.login1");
-const QString path = QStringLiteral("/org/freedesktop/login1");
-const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
 // Debian's python3 has dbusmock; a python of its own earlier in PATH may not.
 const QString python = QStringLiteral("/usr/bin/python3");
+
+// A call to logind's object, on one of the interfaces the stand-in gives it.
+QDBusMessage logindCall(const QString &interface, const QString &method)
+{
+    return QDBusMessage::createMethodCall(LogindSleepWatch::service, LogindSleepWatch::path,
+                                          interface, method);
+}
 
 } // namespace
 
@@ -50,7 +56,7 @@ MockLogind::MockLogind(const QString &busAddress)
         return;
     }
     const QDeadlineTimer deadline(10000);
-    while (!m_bus.interface()->isServiceRegistered(service).value()) {
+    while (!m_bus.interface()->isServiceRegistered(LogindSleepWatch::service).value()) {
         if (deadline.hasExpired() || m_mock.state() == QProcess::NotRunning) {
             QFile log(m_dir.filePath(QStringLiteral("stderr.log")));
             log.open(QIODevice::ReadOnly);
@@ -70,9 +76,9 @@ MockLogind::~MockLogind()
 
 QList<MockLogind::Inhibitor> MockLogind::inhibitors()
 {
-    const QDBusMessage reply = m_bus.call(
-        QDBusMessage::createMethodCall(service, path, manager, QStringLiteral("ListInhibitors")),
-        QDBus::Block, 5000);
+    const QDBusMessage reply =
+        m_bus.call(logindCall(LogindSleepWatch::interface, QStringLiteral("ListInhibitors")),
+                   QDBus::Block, 5000);
     QList<Inhibitor> list;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return list;
@@ -94,9 +100,9 @@ QList<MockLogind::Inhibitor> MockLogind::inhibitors()
 
 bool MockLogind::prepareForSleep(bool start)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, path, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
-    call << manager << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
+    QDBusMessage call =
+        logindCall(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+    call << LogindSleepWatch::interface << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
          << QVariantList{QVariant::fromValue(QDBusVariant(start))};
     return m_bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
