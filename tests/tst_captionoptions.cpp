@@ -51,20 +51,18 @@ void tst_CaptionOptions::choosingAnItem()
 
 void tst_CaptionOptions::storedOptionOutsideRangeMarksNothing_data()
 {
-    QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("opt");
-    QTest::newRow("zero") << "0" << 0;
-    QTest::newRow("six") << "6" << 6;
-    QTest::newRow("nine") << "9" << 9;
+    QTest::newRow("zero") << 0;
+    QTest::newRow("six") << 6;
+    QTest::newRow("nine") << 9;
 }
 
 void tst_CaptionOptions::storedOptionOutsideRangeMarksNothing()
 {
-    QFETCH(QString, stored);
     QFETCH(int, opt);
 
     TestRig rig([&](SettingsStore &store) {
-        QVERIFY(store.write("Zantorin", "Startup", "LastOpt", stored));
+        QVERIFY(store.write("Zantorin", "Startup", "LastOpt", QString::number(opt)));
     });
     QCOMPARE(rig.window->captionOptions().opt, opt);
     QCOMPARE(rig.markedCaptionItems(), QStringList());

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString app = QStringLiteral("Zantorin");
@@ -196,26 +198,17 @@ void tst_DialingWindow::regionAndPrefixAsSaved_data()
     QTest::addColumn<QString>("shownRegion");
     QTest::addColumn<QString>("shownPrefix");
 
-    QTest::newRow("the locale's territory") << QString() << QString() << "de_DE"
-                                            << "DE"
-                                            << "00";
-    QTest::newRow("another locale") << QString() << QString() << "ja_JP"
-                                    << "JP"
-                                    << "010";
-    QTest::newRow("the saved region over the locale") << "US" << QString() << "de_DE"
-                                                      << "US"
-                                                      << "011";
-    QTest::newRow("a saved prefix over the region's") << "US"
-                                                      << "0011"
-                                                      << "de_DE"
-                                                      << "US"
-                                                      << "0011";
-    QTest::newRow("a locale without a territory") << QString() << QString() << "C"
-                                                  << "ZZ"
-                                                  << "00";
-    QTest::newRow("no region, as saved") << "ZZ" << QString() << "de_DE"
-                                         << "ZZ"
-                                         << "00";
+    QTest::newRow("the locale's territory")
+        << QString() << QString() << u"de_DE"_s << u"DE"_s << u"00"_s;
+    QTest::newRow("another locale") << QString() << QString() << u"ja_JP"_s << u"JP"_s << u"010"_s;
+    QTest::newRow("the saved region over the locale")
+        << u"US"_s << QString() << u"de_DE"_s << u"US"_s << u"011"_s;
+    QTest::newRow("a saved prefix over the region's")
+        << u"US"_s << u"0011"_s << u"de_DE"_s << u"US"_s << u"0011"_s;
+    QTest::newRow("a locale without a territory")
+        << QString() << QString() << u"C"_s << u"ZZ"_s << u"00"_s;
+    QTest::newRow("no region, as saved")
+        << u"ZZ"_s << QString() << u"de_DE"_s << u"ZZ"_s << u"00"_s;
 }
 
 void tst_DialingWindow::regionAndPrefixAsSaved()

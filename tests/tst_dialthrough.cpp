@@ -57,6 +57,12 @@ struct Fixture
         QVERIFY2(index >= 0, qPrintable(way));
         form().ThroughList->setCurrentIndex(index);
     }
+    // Presses OK: what the window's one save wrote.
+    QList<QStringList> savedByOk()
+    {
+        window->form().OKButton->click();
+        return settings.saves;
+    }
 
     QTemporaryDir config;
     RecordingSettings settings;
@@ -94,8 +100,7 @@ void tst_DialThrough::serialByDefaultAndNothingSaved()
     QCOMPARE(f.finder.asked, QStringList());
     QCOMPARE(f.form().FoundList->lines(),
              QStringList{"The serial ports are listed above, in Port 1."});
-    f.window->form().OKButton->click();
-    QCOMPARE(f.settings.saves, QList<QStringList>());
+    QCOMPARE(f.savedByOk(), QList<QStringList>());
 }
 
 void tst_DialThrough::foundModemGoesIntoItsField()
@@ -112,10 +117,9 @@ void tst_DialThrough::foundModemGoesIntoItsField()
     f.form().FoundList->selectLine(1);
     QCOMPARE(f.form().IdField->text(), QStringLiteral("861234567890123"));
 
-    f.window->form().OKButton->click();
     const QList<QStringList> saved{
         {"Dialing/Through=modemmanager", "Dialing/Modem=861234567890123"}};
-    QCOMPARE(f.settings.saves, saved);
+    QCOMPARE(f.savedByOk(), saved);
     QVERIFY(!f.window->isVisible());
 }
 
@@ -140,11 +144,10 @@ void tst_DialThrough::eachWayKeepsItsFields()
     QCOMPARE(f.form().IdField->text(), QStringLiteral("127.0.0.1:5555"));
     QCOMPARE(f.form().DomainField->text(), QStringLiteral("sip.example.org"));
 
-    f.window->form().OKButton->click();
     const QList<QStringList> saved{{"Dialing/Through=sip", "Dialing/Phone=a1b2c3d4_e5f6",
                                     "Dialing/Sip=127.0.0.1:5555",
                                     "Dialing/SipDomain=sip.example.org"}};
-    QCOMPARE(f.settings.saves, saved);
+    QCOMPARE(f.savedByOk(), saved);
 }
 
 void tst_DialThrough::savedWayAndKeysAreShown()
@@ -158,8 +161,7 @@ void tst_DialThrough::savedWayAndKeysAreShown()
     QCOMPARE(f.form().ThroughList->currentData().toString(), QStringLiteral("kdeconnect"));
     QCOMPARE(f.form().IdField->text(), QStringLiteral("a1b2c3d4_e5f6"));
     // The way in force, written another way, is not rewritten by an OK that changes nothing.
-    f.window->form().OKButton->click();
-    QCOMPARE(f.settings.saves, QList<QStringList>());
+    QCOMPARE(f.savedByOk(), QList<QStringList>());
 }
 
 void tst_DialThrough::cancelWritesNothing()

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Runs an action on the modal dialog once the code under test has shown it, from
@@ -401,16 +403,12 @@ void tst_MessageBox::titleFallback_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("message box without title") << false << QString() << "ZANTORIN";
-    QTest::newRow("message box with empty title") << false << ""
-                                                  << "ZANTORIN";
-    QTest::newRow("message box with title") << false << "Quit"
-                                            << "Quit";
-    QTest::newRow("message box with blank title") << false << " "
-                                                  << " ";
-    QTest::newRow("input box without title") << true << QString() << "ZANTORIN";
-    QTest::newRow("input box with title") << true << "Alarm"
-                                          << "Alarm";
+    QTest::newRow("message box without title") << false << QString() << u"ZANTORIN"_s;
+    QTest::newRow("message box with empty title") << false << u""_s << u"ZANTORIN"_s;
+    QTest::newRow("message box with title") << false << u"Quit"_s << u"Quit"_s;
+    QTest::newRow("message box with blank title") << false << u" "_s << u" "_s;
+    QTest::newRow("input box without title") << true << QString() << u"ZANTORIN"_s;
+    QTest::newRow("input box with title") << true << u"Alarm"_s << u"Alarm"_s;
 }
 
 void tst_MessageBox::titleFallback()

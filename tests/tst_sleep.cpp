@@ -83,7 +83,13 @@ class tst_Sleep : public TestSuite
 {
     Q_OBJECT
 
+    // Logind's stand-in as the system bus, started by init() for the tests it names.
+    std::optional<LogindOnBus> m_system;
+
 private slots:
+    void init();
+    void cleanup();
+
     void wakeTime_data();
     void wakeTime();
     void delayOnlyWhileSomethingWaits();
@@ -205,14 +211,29 @@ void tst_Sleep::sleepThenWake()
     QVERIFY(rig.sleep.delaying);
 }
 
-void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
+void tst_Sleep::init()
 {
+    // The tests that have the stand-in from their start; logindComingLater() starts its own.
+    static const QByteArrayList onLogind{"inhibitorFollowsTheAlarmAndTheCountdown",
+                                         "inhibitorGoesOnceTheWakeIsSet", "theProgramAcrossSleep"};
+    if (!onLogind.contains(QTest::currentTestFunction()))
+        return;
     if (!MockLogind::available())
         QSKIP("python3-dbusmock is not installed");
-    LogindOnBus system;
-    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
-    MockLogind &logind = system.logind;
-    LogindSleepWatch watch(system.bus.connect("program"));
+    m_system.emplace();
+    QVERIFY2(m_system->error().isEmpty(), qPrintable(m_system->error()));
+}
+
+void tst_Sleep::cleanup()
+{
+    m_system.reset();
+    TestSuite::cleanup();
+}
+
+void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
+{
+    MockLogind &logind = m_system->logind;
+    LogindSleepWatch watch(m_system->bus.connect("program"));
     TestRig rig(QDateTime(day, QTime(9, 15)), watch);
     MainForm &f = rig.form();
 
@@ -237,12 +258,8 @@ void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
 
 void tst_Sleep::inhibitorGoesOnceTheWakeIsSet()
 {
-    if (!MockLogind::available())
-        QSKIP("python3-dbusmock is not installed");
-    LogindOnBus system;
-    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
-    MockLogind &logind = system.logind;
-    LogindSleepWatch watch(system.bus.connect("program"));
+    MockLogind &logind = m_system->logind;
+    LogindSleepWatch watch(m_system->bus.connect("program"));
     TestRig rig(QDateTime(day, QTime(23, 0)), watch);
     rig.form().Label9->setText("07:30 AM");
     rig.tick();
@@ -328,11 +345,7 @@ void tst_Sleep::logindComingLater()
 // that it cannot, and lets the sleep go on all the same.
 void tst_Sleep::theProgramAcrossSleep()
 {
-    if (!MockLogind::available())
-        QSKIP("python3-dbusmock is not installed");
-    LogindOnBus system;
-    QVERIFY2(system.error().isEmpty(), qPrintable(system.error()));
-    MockLogind &logind = system.logind;
+    MockLogind &logind = m_system->logind;
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QDir().mkpath(home.filePath("config/Zantorin"));
@@ -342,7 +355,7 @@ void tst_Sleep::theProgramAcrossSleep()
     settings.close();
 
     QProcess program;
-    program.setProcessEnvironment(programEnvironment(home.path(), {}, system.bus.address()));
+    program.setProcessEnvironment(programEnvironment(home.path(), {}, m_system->bus.address()));
     program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
     const auto end = [&program] { endProcess(program); };
     auto stop = qScopeGuard(end);
