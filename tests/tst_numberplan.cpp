@@ -223,15 +223,8 @@ void tst_NumberPlan::linkAsTheRegionDialsIt()
     QFETCH(QString, link);
     QFETCH(QString, number);
     QFETCH(QString, refusal);
-    QTemporaryDir config;
-    IniSettingsStore settings(config.path());
-    QVERIFY(settings.writeMany(
-        QStringLiteral("Zantorin"),
-        {{QStringLiteral("Dialing"), QStringLiteral("Region"), region},
-         {QStringLiteral("Dialing"), QStringLiteral("InternationalPrefix"), prefix}}));
-
     QString reason;
-    const std::optional<QString> result = PhoneLinks::numberOf(link, settings, m_plan, &reason);
+    const std::optional<QString> result = dialled(m_plan, region, prefix, link, &reason);
 
     if (number.isEmpty()) {
         QVERIFY2(!result, qPrintable(result.value_or(QString())));
