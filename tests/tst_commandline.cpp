@@ -144,8 +144,8 @@ void tst_CommandLine::answersWithoutDisplay_data()
 void tst_CommandLine::answerToFullDiskFails_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::newRow("--help") << "--help";
-    QTest::newRow("--version") << "--version";
+    for (const char *option : {"--help", "--version"})
+        QTest::newRow(option) << option;
 }
 
 void tst_CommandLine::answerToFullDiskFails()

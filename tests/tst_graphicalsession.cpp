@@ -4,6 +4,8 @@
  * likewise when the display it names does not answer (a stale X display, a
  * Wayland socket that is gone) or the platform it names is not installed.
  */
+#include "TableRow.h"
+
 #include "app/GraphicalSession.h"
 
 #include <QDir>
@@ -49,30 +51,14 @@ void tst_GraphicalSession::rule_data()
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("nothing set") << ""
-                                 << ""
-                                 << "" << true;
-    QTest::newRow("X display") << ""
-                               << ":0"
-                               << "" << false;
-    QTest::newRow("Wayland display") << ""
-                                     << ""
-                                     << "wayland-0" << false;
-    QTest::newRow("xcb named, no display") << "xcb"
-                                           << ""
-                                           << "" << true;
-    QTest::newRow("fallback list, no display") << "wayland;xcb"
-                                               << ""
-                                               << "" << true;
-    QTest::newRow("xcb with options and a display") << "xcb:nograb"
-                                                    << ":1"
-                                                    << "" << false;
-    QTest::newRow("offscreen needs none") << "offscreen"
-                                          << ""
-                                          << "" << false;
-    QTest::newRow("list naming another platform") << "xcb;vnc"
-                                                  << ""
-                                                  << "" << false;
+    tableRow("nothing set", "", "", "", true);
+    tableRow("X display", "", ":0", "", false);
+    tableRow("Wayland display", "", "", "wayland-0", false);
+    tableRow("xcb named, no display", "xcb", "", "", true);
+    tableRow("fallback list, no display", "wayland;xcb", "", "", true);
+    tableRow("xcb with options and a display", "xcb:nograb", ":1", "", false);
+    tableRow("offscreen needs none", "offscreen", "", "", false);
+    tableRow("list naming another platform", "xcb;vnc", "", "", false);
 }
 
 void tst_GraphicalSession::rule()
@@ -111,47 +97,25 @@ void tst_GraphicalSession::reachability_data()
     QTest::addColumn<QString>("line"); // what the line holds; empty when there is none
 
     const QString runs = ":0";
-    QTest::newRow("X display that runs") << "" << runs << ""
-                                         << "";
-    QTest::newRow("stale X display") << ""
-                                     << ":399"
-                                     << ""
-                                     << "cannot reach the X display \":399\" (DISPLAY)";
-    QTest::newRow("Wayland socket that listens") << ""
-                                                 << ""
-                                                 << "wayland-0"
-                                                 << "";
-    QTest::newRow("Wayland socket gone")
-        << ""
-        << ""
-        << "wayland-9"
-        << "cannot reach the Wayland display \"wayland-9\" (WAYLAND_DISPLAY): Connection refused";
-    QTest::newRow("either will do") << ""
-                                    << ":399"
-                                    << "wayland-0"
-                                    << "";
-    QTest::newRow("neither answers") << ""
-                                     << ":399"
-                                     << "wayland-9"
-                                     << "neither the X display \":399\" (DISPLAY) nor";
-    QTest::newRow("xcb named, X runs") << "xcb" << runs << "wayland-9"
-                                       << "";
-    QTest::newRow("xcb named, only Wayland runs") << "xcb"
-                                                  << ":399"
-                                                  << "wayland-0"
-                                                  << "cannot reach the X display";
-    QTest::newRow("fallback list, the second answers") << "wayland;xcb" << runs << "wayland-9"
-                                                       << "";
-    QTest::newRow("platform not installed")
-        << "nonexistent" << runs << ""
-        << "no display platform \"nonexistent\" is installed; installed are: offscreen, "
-           "wayland, xcb.";
-    QTest::newRow("control characters in its name") << "a\x1b[2Jb" << runs << ""
-                                                    << "no display platform \"a\\x1b[2jb\"";
-    QTest::newRow("another installed platform needs no display") << "offscreen"
-                                                                 << ":399"
-                                                                 << ""
-                                                                 << "";
+    tableRow("X display that runs", "", runs, "", "");
+    tableRow("stale X display", "", ":399", "", "cannot reach the X display \":399\" (DISPLAY)");
+    tableRow("Wayland socket that listens", "", "", "wayland-0", "");
+    tableRow(
+        "Wayland socket gone", "", "", "wayland-9",
+        "cannot reach the Wayland display \"wayland-9\" (WAYLAND_DISPLAY): Connection refused");
+    tableRow("either will do", "", ":399", "wayland-0", "");
+    tableRow("neither answers", "", ":399", "wayland-9",
+             "neither the X display \":399\" (DISPLAY) nor");
+    tableRow("xcb named, X runs", "xcb", runs, "wayland-9", "");
+    tableRow("xcb named, only Wayland runs", "xcb", ":399", "wayland-0",
+             "cannot reach the X display");
+    tableRow("fallback list, the second answers", "wayland;xcb", runs, "wayland-9", "");
+    tableRow("platform not installed", "nonexistent", runs, "",
+             "no display platform \"nonexistent\" is installed; installed are: offscreen, "
+             "wayland, xcb.");
+    tableRow("control characters in its name", "a\x1b[2Jb", runs, "",
+             "no display platform \"a\\x1b[2jb\"");
+    tableRow("another installed platform needs no display", "offscreen", ":399", "", "");
 }
 
 void tst_GraphicalSession::reachability()

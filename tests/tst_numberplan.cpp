@@ -5,6 +5,8 @@
  * its trunk prefix, abroad the region's international prefix (or the user's)
  * and the number. Every accepted number must pass the dial rule.
  */
+#include "TableRow.h"
+
 #include "dialer/DialRules.h"
 #include "dialer/PhoneLinks.h"
 #include "platform/files/IniSettingsStore.h"
@@ -221,15 +223,8 @@ void tst_NumberPlan::linkAsTheRegionDialsIt()
     QFETCH(QString, link);
     QFETCH(QString, number);
     QFETCH(QString, refusal);
-    QTemporaryDir config;
-    IniSettingsStore settings(config.path());
-    QVERIFY(settings.writeMany(
-        QStringLiteral("Zantorin"),
-        {{QStringLiteral("Dialing"), QStringLiteral("Region"), region},
-         {QStringLiteral("Dialing"), QStringLiteral("InternationalPrefix"), prefix}}));
-
     QString reason;
-    const std::optional<QString> result = PhoneLinks::numberOf(link, settings, m_plan, &reason);
+    const std::optional<QString> result = dialled(m_plan, region, prefix, link, &reason);
 
     if (number.isEmpty()) {
         QVERIFY2(!result, qPrintable(result.value_or(QString())));
@@ -246,20 +241,13 @@ void tst_NumberPlan::prefixOfRegion_data()
     QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("prefix");
 
-    QTest::newRow("US") << "US"
-                        << "011";
-    QTest::newRow("Germany, in lower case") << "de"
-                                            << "00";
-    QTest::newRow("Japan") << "JP"
-                           << "010";
-    QTest::newRow("Australia") << "AU"
-                               << "0011";
-    QTest::newRow("the UK, whose example number is the one asked with") << "GB"
-                                                                        << "00";
-    QTest::newRow("Brazil: a carrier's code is part of it") << "BR"
-                                                            << "";
-    QTest::newRow("no country") << "ZZ"
-                                << "";
+    tableRow("US", "US", "011");
+    tableRow("Germany, in lower case", "de", "00");
+    tableRow("Japan", "JP", "010");
+    tableRow("Australia", "AU", "0011");
+    tableRow("the UK, whose example number is the one asked with", "GB", "00");
+    tableRow("Brazil: a carrier's code is part of it", "BR", "");
+    tableRow("no country", "ZZ", "");
 }
 
 void tst_NumberPlan::prefixOfRegion()

@@ -7,6 +7,7 @@
  * open a box inside it: the refusal box takes the last text and the count,
  * and under another modal window refusals and numbers to dial wait for it.
  */
+#include "TableRow.h"
 #include "TestRig.h"
 
 #include "dialer/PhoneLinks.h"
@@ -73,19 +74,13 @@ void tst_PhoneLinks::linkPutsNumberReadyToDial_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("number");
 
-    QTest::newRow("global, default prefix") << QString() << "tel:+1-201-555-0123"
-                                            << "001-201-555-0123";
+    tableRow("global, default prefix", QString(), "tel:+1-201-555-0123", "001-201-555-0123");
     // An empty key is what the Dialing window leaves for "the region's own prefix".
-    QTest::newRow("global, empty prefix in the settings") << ""
-                                                          << "tel:+1-201-555-0123"
-                                                          << "001-201-555-0123";
-    QTest::newRow("global, prefix from the settings") << "011"
-                                                      << "tel:+44-20-7946-0000"
-                                                      << "01144-20-7946-0000";
-    QTest::newRow("local with context and extension")
-        << "011"
-        << "tel:863-1234;phone-context=+1-914-555;ext=12"
-        << "863-1234";
+    tableRow("global, empty prefix in the settings", "", "tel:+1-201-555-0123", "001-201-555-0123");
+    tableRow("global, prefix from the settings", "011", "tel:+44-20-7946-0000",
+             "01144-20-7946-0000");
+    tableRow("local with context and extension", "011",
+             "tel:863-1234;phone-context=+1-914-555;ext=12", "863-1234");
 }
 
 void tst_PhoneLinks::linkPutsNumberReadyToDial()
@@ -114,35 +109,21 @@ void tst_PhoneLinks::regionTurnsInternationalNumbers_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("number"); // empty: refused
 
-    QTest::newRow("the region's prefix") << "DE" << QString() << "tel:+1-201-555-0123"
-                                         << "00 1 201-555-0123";
-    QTest::newRow("a region in lower case") << "us" << QString() << "tel:+49-30-1234567"
-                                            << "011 49 30 1234567";
-    QTest::newRow("the user's prefix wins") << "US"
-                                            << "0011"
-                                            << "tel:+49-30-1234567"
-                                            << "0011 49 30 1234567";
-    QTest::newRow("an empty prefix is the region's") << "JP"
-                                                     << ""
-                                                     << "tel:+49-30-1234567"
-                                                     << "010 49 30 1234567";
-    QTest::newRow("no + kept as it is") << "DE" << QString() << "tel:030 1234567"
-                                        << "030 1234567";
-    QTest::newRow("no region: the prefix for the +") << "ZZ" << QString() << "tel:+1-201-555-0123"
-                                                     << "001-201-555-0123";
-    QTest::newRow("a malformed region is none") << "Deutschland"
-                                                << "011"
-                                                << "tel:+1-201-555-0123"
-                                                << "0111-201-555-0123";
-    QTest::newRow("a region without a prefix of its own")
-        << "BR" << QString() << "tel:+1-201-555-0123" << QString();
-    QTest::newRow("...until the user names one") << "BR"
-                                                 << "0021"
-                                                 << "tel:+1-201-555-0123"
-                                                 << "0021 1 201-555-0123";
-    QTest::newRow("a prefix of letters") << "DE"
-                                         << "abc"
-                                         << "tel:+1-201-555-0123" << QString();
+    tableRow("the region's prefix", "DE", QString(), "tel:+1-201-555-0123", "00 1 201-555-0123");
+    tableRow("a region in lower case", "us", QString(), "tel:+49-30-1234567", "011 49 30 1234567");
+    tableRow("the user's prefix wins", "US", "0011", "tel:+49-30-1234567", "0011 49 30 1234567");
+    tableRow("an empty prefix is the region's", "JP", "", "tel:+49-30-1234567",
+             "010 49 30 1234567");
+    tableRow("no + kept as it is", "DE", QString(), "tel:030 1234567", "030 1234567");
+    tableRow("no region: the prefix for the +", "ZZ", QString(), "tel:+1-201-555-0123",
+             "001-201-555-0123");
+    tableRow("a malformed region is none", "Deutschland", "011", "tel:+1-201-555-0123",
+             "0111-201-555-0123");
+    tableRow("a region without a prefix of its own", "BR", QString(), "tel:+1-201-555-0123",
+             QString());
+    tableRow("...until the user names one", "BR", "0021", "tel:+1-201-555-0123",
+             "0021 1 201-555-0123");
+    tableRow("a prefix of letters", "DE", "abc", "tel:+1-201-555-0123", QString());
 }
 
 void tst_PhoneLinks::regionTurnsInternationalNumbers()
@@ -178,15 +159,13 @@ void tst_PhoneLinks::refusedLinkChangesNothing_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<TelRefusal>("refusal");
 
-    QTest::newRow("another scheme") << QString() << "sip:alice@example.com" << TelRefusal::NotTel;
-    QTest::newRow("no number") << QString() << "tel:" << TelRefusal::NoNumber;
-    QTest::newRow("letters") << QString() << "tel:1-800-FLOWERS" << TelRefusal::NotDialable;
-    QTest::newRow("control characters")
-        << QString() << "tel:555\r\nATZ" << TelRefusal::ControlCharacter;
-    QTest::newRow("over-long") << QString() << "tel:" + QString(100, u'5') << TelRefusal::TooLong;
-    QTest::newRow("prefix of letters in the settings")
-        << "abc"
-        << "tel:+1-201-555-0123" << TelRefusal::BadPrefix;
+    tableRow("another scheme", QString(), "sip:alice@example.com", TelRefusal::NotTel);
+    tableRow("no number", QString(), "tel:", TelRefusal::NoNumber);
+    tableRow("letters", QString(), "tel:1-800-FLOWERS", TelRefusal::NotDialable);
+    tableRow("control characters", QString(), "tel:555\r\nATZ", TelRefusal::ControlCharacter);
+    tableRow("over-long", QString(), "tel:" + QString(100, u'5'), TelRefusal::TooLong);
+    tableRow("prefix of letters in the settings", "abc", "tel:+1-201-555-0123",
+             TelRefusal::BadPrefix);
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing()

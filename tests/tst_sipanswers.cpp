@@ -113,63 +113,61 @@ class tst_SipAnswers : public TestSuite
     Q_OBJECT
 
 private slots:
-    void answers_data();
-    void answers();
+    void answers_data()
+    {
+        QTest::addColumn<QByteArrayList>("script");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::addColumn<QString>("message");
+
+        const QString lost = QStringLiteral("The connection to baresip was lost: ");
+        QTest::newRow("refused dial") << QByteArrayList{"{\"response\":true,\"ok\":false,\"data\":"
+                                                        "\"invalid uri\",\"token\":\"%TOKEN%\"}"}
+                                      << false << "baresip could not dial: invalid uri.";
+        QTest::newRow("busy, with a reason no one should see whole")
+            << QByteArrayList{callEvent("CALL_RINGING", ""),
+                              callEvent("CALL_CLOSED",
+                                        "486 Busy Here\\n\\u001b[2J" + QByteArray(500, 'A'))}
+            << false
+            << "The call ended: 486 Busy Here [2J" + QString(62, u'A') + QChar(0x2026) + u'.';
+        QTest::newRow("events of other calls and of the wrong type are passed over")
+            << QByteArrayList{callEvent("CALL_CLOSED", "not ours", "sip:999@127.0.0.1", "outgoing",
+                                        "c0"),
+                              callEvent("CALL_CLOSED", "incoming", "sip:5551234@127.0.0.1:5062",
+                                        "incoming", "c2"),
+                              "{\"event\":true,\"class\":\"call\",\"type\":7,\"id\":[1]}",
+                              "[\"not an object\"]",
+                              "{not json",
+                              callEvent("CALL_CLOSED", "No Answer")}
+            << false << "The call ended: No Answer.";
+        QTest::newRow("broken framing")
+            << QByteArrayList{"abc:{}"} << false
+            << lost + "baresip sent something other than its control messages.";
+        QTest::newRow("a message past the limit")
+            << QByteArrayList{"99999999:" + QByteArray(4096, 'x')} << false
+            << lost + "baresip sent something other than its control messages.";
+        QTest::newRow("the connection closes")
+            << QByteArrayList() << true << lost + "baresip closed the connection.";
+    }
+
+    void answers()
+    {
+        QFETCH(QByteArrayList, script);
+        QFETCH(bool, closeAfter);
+        QFETCH(QString, message);
+        ScriptedControl control(script, closeAfter);
+        WayRig through(QStringLiteral("sip"));
+        through.set(QStringLiteral("Sip"), control.address());
+        through.set(QStringLiteral("SipDomain"), QStringLiteral("127.0.0.1:5062"));
+        ModemRig &rig = through.rig;
+        FakeCallBox &box = through.box;
+
+        QVERIFY2(rig.dial(QStringLiteral("555-1234"), 5000), "the dial was still waiting");
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
+        QVERIFY(box.opened.isEmpty());
+        QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
+        QCOMPARE(control.commands.value(0), QStringLiteral("dial sip:5551234@127.0.0.1:5062"));
+    }
 };
-
-void tst_SipAnswers::answers_data()
-{
-    QTest::addColumn<QByteArrayList>("script");
-    QTest::addColumn<bool>("closeAfter");
-    QTest::addColumn<QString>("message");
-
-    const QString lost = QStringLiteral("The connection to baresip was lost: ");
-    QTest::newRow("refused dial") << QByteArrayList{"{\"response\":true,\"ok\":false,\"data\":"
-                                                    "\"invalid uri\",\"token\":\"%TOKEN%\"}"}
-                                  << false << "baresip could not dial: invalid uri.";
-    QTest::newRow("busy, with a reason no one should see whole")
-        << QByteArrayList{callEvent("CALL_RINGING", ""),
-                          callEvent("CALL_CLOSED",
-                                    "486 Busy Here\\n\\u001b[2J" + QByteArray(500, 'A'))}
-        << false << "The call ended: 486 Busy Here [2J" + QString(62, u'A') + QChar(0x2026) + u'.';
-    QTest::newRow("events of other calls and of the wrong type are passed over")
-        << QByteArrayList{callEvent("CALL_CLOSED", "not ours", "sip:999@127.0.0.1", "outgoing",
-                                    "c0"),
-                          callEvent("CALL_CLOSED", "incoming", "sip:5551234@127.0.0.1:5062",
-                                    "incoming", "c2"),
-                          "{\"event\":true,\"class\":\"call\",\"type\":7,\"id\":[1]}",
-                          "[\"not an object\"]",
-                          "{not json",
-                          callEvent("CALL_CLOSED", "No Answer")}
-        << false << "The call ended: No Answer.";
-    QTest::newRow("broken framing")
-        << QByteArrayList{"abc:{}"} << false
-        << lost + "baresip sent something other than its control messages.";
-    QTest::newRow("a message past the limit")
-        << QByteArrayList{"99999999:" + QByteArray(4096, 'x')} << false
-        << lost + "baresip sent something other than its control messages.";
-    QTest::newRow("the connection closes")
-        << QByteArrayList() << true << lost + "baresip closed the connection.";
-}
-
-void tst_SipAnswers::answers()
-{
-    QFETCH(QByteArrayList, script);
-    QFETCH(bool, closeAfter);
-    QFETCH(QString, message);
-    ScriptedControl control(script, closeAfter);
-    WayRig through(QStringLiteral("sip"));
-    through.set(QStringLiteral("Sip"), control.address());
-    through.set(QStringLiteral("SipDomain"), QStringLiteral("127.0.0.1:5062"));
-    ModemRig &rig = through.rig;
-    FakeCallBox &box = through.box;
-
-    QVERIFY2(rig.dial(QStringLiteral("555-1234"), 5000), "the dial was still waiting");
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
-    QVERIFY(box.opened.isEmpty());
-    QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-1234"));
-    QCOMPARE(control.commands.value(0), QStringLiteral("dial sip:5551234@127.0.0.1:5062"));
-}
 
 QTEST_MAIN(tst_SipAnswers)
 #include "tst_sipanswers.moc"

@@ -6,6 +6,7 @@
  * line that says so and status 1, not std::terminate, and lets the program's
  * name on the bus go, so that the next start is a window of its own.
  */
+#include "KillAtEnd.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
 #include "Sanitizers.h"
@@ -15,7 +16,6 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,10 +66,7 @@ void tst_StartOrder::localeIsSetBeforeAnyThread()
     window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     window.start(QStringLiteral(ZANTORIN_PROGRAM), {});
     QVERIFY(window.waitForStarted(10000));
-    const auto stop = qScopeGuard([&window] {
-        window.kill();
-        window.waitForFinished(5000);
-    });
+    const auto stop = killAtEnd(window);
 
     QTRY_VERIFY_WITH_TIMEOUT(
         bus.connect(QStringLiteral("probe")).interface()->isServiceRegistered(desktopId()).value(),

@@ -6,13 +6,13 @@
  * focus with the launch's time, end the launch's startup notification, and
  * have the focus.
  */
+#include "KillAtEnd.h"
 #include "PrivateBus.h"
 #include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
 
 #include <QDBusConnectionInterface>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,10 +64,7 @@ void tst_X11Raise::laterStartRaisesWithItsStartupId()
     running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     running.start(QStringLiteral(ZANTORIN_PROGRAM), {});
     QVERIFY(running.waitForStarted(10000));
-    const auto stop = qScopeGuard([&running] {
-        running.kill();
-        running.waitForFinished(5000);
-    });
+    const auto stop = killAtEnd(running);
     QVERIFY(QTest::qWaitFor([&] { return m_x.shownWindow().has_value(); }, 20000));
     const xcb_window_t window = *m_x.shownWindow();
     // Until the name is the running window's, a later start would be a window of its own.
