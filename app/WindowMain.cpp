@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmapCache>
 #include <QScopeGuard>
 #include <QSessionManager>
 
@@ -44,6 +45,10 @@ int zantorinWindow(int &argc, char **argv, ApplicationBus &bus, CommandLine comm
     // The fonts' configuration is read while the toolkit connects to the display.
     FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    // The style keeps a picture of every button face and frame it draws, one for each size and
+    // state: for a form of two dozen controls in as many sizes that is more memory than the
+    // window itself, while drawing a face again costs next to nothing.
+    QPixmapCache::setCacheLimit(0);
     if (commandLine.outcome == CommandLine::Outcome::Reread) {
         const ActivationToken token = commandLine.request.token;
         commandLine = parseCommandLine(QCoreApplication::arguments(), true);
