@@ -7,18 +7,11 @@
  * the stopwatch label goes on changing every second, and the resident size
  * grows by less than 20 MB.
  */
-#include "FakeBeeper.h"
-#include "FakeHelpViewer.h"
-#include "FakeNotifier.h"
-#include "FakeNumberPlan.h"
-#include "FakeSerialDevices.h"
-#include "FakeSerialPort.h"
-#include "FakeSleepWatch.h"
-#include "FakeWakeAlarm.h"
 #include "FakeWindowRaiser.h"
 #include "PrivateBus.h"
 #include "ResidentSize.h"
 #include "Sanitizers.h"
+#include "TestRig.h"
 
 #include "app/MainForm.h"
 #include "app/WindowRequests.h"
@@ -26,7 +19,6 @@
 #include "platform/bus/DBusApplicationBus.h"
 #include "platform/bus/FreedesktopApplication.h"
 #include "platform/clock/QtSystemClock.h"
-#include "platform/files/IniSettingsStore.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
@@ -40,7 +32,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -74,26 +65,16 @@ void tst_LinkFlood::refusedLinksOpenOneBox()
     PrivateBus bus;
     if (!bus.isRunning())
         QSKIP(qPrintable(bus.error()));
-    QTemporaryDir config;
-    QTemporaryDir work;
-    QVERIFY(config.isValid() && work.isValid());
-
+    // The rig's fakes but for the real boxes, clock, event loop and files.
+    TestRig rig;
     QtDialogService dialogs;
-    IniSettingsStore settings(config.path());
     QtSystemClock clock;
-    FakeBeeper beeper;
     QtEventLoop events;
-    FakeSerialPort serial;
-    FakeHelpViewer help;
-    FakeNotifier notifier;
     PosixFileSystem files;
-    FakeSerialDevices serialDevices;
-    FakeNumberPlan numbers;
-    FakeSleepWatch sleep;
-    FakeWakeAlarm wake;
-    const Services services{dialogs,  settings, clock,         beeper,  events, serial, help,
-                            notifier, files,    serialDevices, numbers, sleep,  wake};
-    Zantorin window(services, work.path());
+    const Services services{dialogs,     rig.settings, clock,        rig.beeper, events,
+                            rig.serial,  rig.help,     rig.notifier, files,      rig.serialDevices,
+                            rig.numbers, rig.sleep,    rig.wake};
+    Zantorin window(services, rig.workDir.path());
     dialogs.setParentWidget(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -17,11 +17,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TelRefusal)
-
 namespace {
 
 const QString pickUpText = QStringLiteral("Please pick up the phone and Click OK");
+const QString notTelText = QStringLiteral("Only tel: links hold a phone number to dial.");
+const QString notDialableText =
+    QStringLiteral("This phone number cannot be dialed: only digits, blanks, \"-\", \".\", \"(\", "
+                   "\")\" and a leading \"+\" can be.");
 
 TestRig::Seed prefixSeed(const QString &prefix)
 {
@@ -157,30 +159,32 @@ void tst_PhoneLinks::refusedLinkChangesNothing_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("link");
-    QTest::addColumn<TelRefusal>("refusal");
+    QTest::addColumn<QString>("message");
 
-    tableRow("another scheme", QString(), "sip:alice@example.com", TelRefusal::NotTel);
-    tableRow("no number", QString(), "tel:", TelRefusal::NoNumber);
-    tableRow("letters", QString(), "tel:1-800-FLOWERS", TelRefusal::NotDialable);
-    tableRow("control characters", QString(), "tel:555\r\nATZ", TelRefusal::ControlCharacter);
-    tableRow("over-long", QString(), "tel:" + QString(100, u'5'), TelRefusal::TooLong);
+    tableRow("another scheme", QString(), "sip:alice@example.com", notTelText);
+    tableRow("no number", QString(), "tel:", "No phone number was given.");
+    tableRow("letters", QString(), "tel:1-800-FLOWERS", notDialableText);
+    tableRow("control characters", QString(), "tel:555\r\nATZ",
+             "The phone number or its link holds control characters.");
+    tableRow("over-long", QString(), "tel:" + QString(100, u'5'),
+             "The phone number or its link is too long.");
     tableRow("prefix of letters in the settings", "abc", "tel:+1-201-555-0123",
-             TelRefusal::BadPrefix);
+             "The international prefix that stands for a leading \"+\" is not a number. Set it "
+             "under Change Settings > Change Dialing, for example to 00 or 011.");
 }
 
 void tst_PhoneLinks::refusedLinkChangesNothing()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, link);
-    QFETCH(TelRefusal, refusal);
+    QFETCH(QString, message);
     TestRig rig(prefixSeed(prefix));
     rig.form().Text5->setText(QStringLiteral("555-0000"));
     rig.form().Text1->setFocus();
 
     rig.window->links().take(link);
 
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{PhoneLinks::refusalText(refusal)});
-    QVERIFY(!PhoneLinks::refusalText(refusal).isEmpty());
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
     QCOMPARE(rig.dialogs.shown.first().style, int(MbOk));
     QCOMPARE(rig.dialogs.shown.first().title, applicationTitle());
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
@@ -224,8 +228,7 @@ void tst_PhoneLinks::refusedDialSendsNothing()
 
     rig.window->links().dial(QStringLiteral("555-FLOWERS"));
 
-    QCOMPARE(rig.dialogs.messageTexts(),
-             QStringList{PhoneLinks::refusalText(TelRefusal::NotDialable)});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList{notDialableText});
     QCOMPARE(rig.serial.opens, 0);
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0000"));
 }
@@ -252,7 +255,7 @@ void tst_PhoneLinks::linkDuringDialWaitsForItsEnd_data()
                                            << QByteArray("OK") << "555-9999" << pickUp;
     QTest::newRow("refused link, told afterwards")
         << QStringList{"sip:alice@example.com"} << false << QByteArray("OK") << "555-1234"
-        << QStringList{pickUpText, PhoneLinks::refusalText(TelRefusal::NotTel)};
+        << QStringList{pickUpText, notTelText};
 }
 
 void tst_PhoneLinks::linkDuringDialWaitsForItsEnd()
@@ -350,14 +353,13 @@ void tst_PhoneLinks::refusalsDuringRefusalBoxOpenNoBox()
 
     QCOMPARE(deepest, 1);
     QCOMPARE(rig.dialogs.messageTexts(),
-             QStringList{PhoneLinks::refusalText(TelRefusal::NotTel) +
-                         QStringLiteral("\r\n\r\n50 more links or numbers were refused "
-                                        "meanwhile; this is the last.")});
+             QStringList{notTelText + "\r\n\r\n50 more links or numbers were refused meanwhile; "
+                                      "this is the last."});
     QCOMPARE(rig.form().Text5->text(), QStringLiteral("555-0199"));
     // The number to dial waited for the box, and is refused once it has closed.
     rig.dialogs.runHeldCalls();
     QCOMPARE(deepest, 1);
-    QCOMPARE(rig.dialogs.messageTexts().value(1), PhoneLinks::refusalText(TelRefusal::NotDialable));
+    QCOMPARE(rig.dialogs.messageTexts().value(1), notDialableText);
     QCOMPARE(rig.serial.opens, 0);
 }
 
@@ -368,13 +370,12 @@ void tst_PhoneLinks::arrivalsUnderModalWindowWaitForIt_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QByteArray>("sent");
 
-    const QString notTel = PhoneLinks::refusalText(TelRefusal::NotTel);
     QTest::newRow("one refusal") << QStringList{"sip:alice@example.com"} << QString()
-                                 << QStringList{notTel} << QByteArray();
+                                 << QStringList{notTelText} << QByteArray();
     QTest::newRow("three refusals, one box")
         << QStringList{"file:///a", "file:///b", "sip:alice@example.com"} << QString()
-        << QStringList{notTel + "\r\n\r\n2 more links or numbers were refused meanwhile; "
-                                "this is the last."}
+        << QStringList{notTelText + "\r\n\r\n2 more links or numbers were refused meanwhile; "
+                                    "this is the last."}
         << QByteArray();
     QTest::newRow("number to dial") << QStringList() << "555-0100" << QStringList{pickUpText}
                                     << QByteArray("ATDT555-0100;\rATH\r");

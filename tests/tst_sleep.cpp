@@ -35,11 +35,13 @@ const QDate day(2026, 12, 22);
 const MockLogind::Inhibitor ours{"sleep", "Zantorin", "Wake for the alarm", "delay"};
 using Inhibitors = QList<MockLogind::Inhibitor>;
 
-// A private bus with logind's stand-in on it, as the system bus.
+// A private bus with logind's stand-in on it, as the system bus, and the window's sleep watch
+// on it (which reaches the bus only once a delay is wanted).
 struct LogindOnBus
 {
     PrivateBus bus;
     MockLogind logind{bus.address()};
+    LogindSleepWatch watch{bus.connect("program")};
     // Empty when both are up.
     QString error() const { return bus.isRunning() ? logind.error() : bus.error(); }
 };
@@ -83,11 +85,12 @@ class tst_Sleep : public TestSuite
 {
     Q_OBJECT
 
-    // Logind's stand-in as the system bus, started by init() for the tests it names.
+    // Logind's stand-in as the system bus, for the test that started it; cleanup() stops it.
     std::optional<LogindOnBus> m_system;
+    // Starts it; false when the test has skipped (no python3-dbusmock) or failed instead.
+    bool startLogind();
 
 private slots:
-    void init();
     void cleanup();
 
     void wakeTime_data();
@@ -103,6 +106,26 @@ private slots:
     void logindComingLater();
     void theProgramAcrossSleep();
 };
+
+bool tst_Sleep::startLogind()
+{
+    if (!MockLogind::available()) {
+        QTest::qSkip("python3-dbusmock is not installed", __FILE__, __LINE__);
+        return false;
+    }
+    m_system.emplace();
+    if (!m_system->error().isEmpty()) {
+        QTest::qFail(qPrintable(m_system->error()), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+void tst_Sleep::cleanup()
+{
+    m_system.reset();
+    TestSuite::cleanup();
+}
 
 void tst_Sleep::wakeTime_data()
 {
@@ -211,30 +234,12 @@ void tst_Sleep::sleepThenWake()
     QVERIFY(rig.sleep.delaying);
 }
 
-void tst_Sleep::init()
-{
-    // The tests that have the stand-in from their start; logindComingLater() starts its own.
-    static const QByteArrayList onLogind{"inhibitorFollowsTheAlarmAndTheCountdown",
-                                         "inhibitorGoesOnceTheWakeIsSet", "theProgramAcrossSleep"};
-    if (!onLogind.contains(QTest::currentTestFunction()))
-        return;
-    if (!MockLogind::available())
-        QSKIP("python3-dbusmock is not installed");
-    m_system.emplace();
-    QVERIFY2(m_system->error().isEmpty(), qPrintable(m_system->error()));
-}
-
-void tst_Sleep::cleanup()
-{
-    m_system.reset();
-    TestSuite::cleanup();
-}
-
 void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
 {
+    if (!startLogind())
+        return;
     MockLogind &logind = m_system->logind;
-    LogindSleepWatch watch(m_system->bus.connect("program"));
-    TestRig rig(QDateTime(day, QTime(9, 15)), watch);
+    TestRig rig(QDateTime(day, QTime(9, 15)), m_system->watch);
     MainForm &f = rig.form();
 
     rig.tick();
@@ -258,9 +263,10 @@ void tst_Sleep::inhibitorFollowsTheAlarmAndTheCountdown()
 
 void tst_Sleep::inhibitorGoesOnceTheWakeIsSet()
 {
+    if (!startLogind())
+        return;
     MockLogind &logind = m_system->logind;
-    LogindSleepWatch watch(m_system->bus.connect("program"));
-    TestRig rig(QDateTime(day, QTime(23, 0)), watch);
+    TestRig rig(QDateTime(day, QTime(23, 0)), m_system->watch);
     rig.form().Label9->setText("07:30 AM");
     rig.tick();
     QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), Inhibitors{ours}, 5000);
@@ -345,6 +351,8 @@ void tst_Sleep::logindComingLater()
 // that it cannot, and lets the sleep go on all the same.
 void tst_Sleep::theProgramAcrossSleep()
 {
+    if (!startLogind())
+        return;
     MockLogind &logind = m_system->logind;
     QTemporaryDir home;
     QVERIFY(home.isValid());
