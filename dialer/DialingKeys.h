@@ -20,8 +20,7 @@
 namespace DialingKeys {
 
 // Each key with the text that stands for it while it is missing.
-inline const SettingsKey portKey{QStringLiteral("Ports"), QStringLiteral("COM1"),
-                                 QStringLiteral("/dev/ttyS0")};
+inline const SettingsKey &portKey = SettingsNames::portKey;
 inline const SettingsKey regionKey{SettingsNames::dialingSection, QStringLiteral("Region"), {}};
 inline const SettingsKey prefixKey{
     SettingsNames::dialingSection, QStringLiteral("InternationalPrefix"), {}};

@@ -4,6 +4,7 @@
 #include "services/Conversions.h"
 #include "services/DialogService.h"
 #include "services/Notifier.h"
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 #include "services/SystemClock.h"
 #include "timing/AlarmDue.h"
@@ -103,7 +104,7 @@ void AlarmClock::catchUp(const QDateTime &now)
         return;
     // Read only now, which is seldom, so that a hand edit counts from the next miss on.
     const int ringLate = AlarmDue::ringLateMinutes(m_services.settings.read(
-        QStringLiteral("Zantorin"), QStringLiteral("Alarm"), QStringLiteral("RingLate"),
+        SettingsNames::application, QStringLiteral("Alarm"), QStringLiteral("RingLate"),
         QString::number(AlarmDue::defaultRingLateMinutes)));
     if (AlarmDue::ringsLate(*due, now, ringLate)) {
         m_lateUntil = now.addSecs(60);

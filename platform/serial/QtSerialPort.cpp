@@ -1,5 +1,6 @@
 #include "platform/serial/QtSerialPort.h"
 
+#include "services/SettingsNames.h"
 #include "services/SettingsStore.h"
 
 #include <QFileInfo>
@@ -29,8 +30,8 @@ QString QtSerialPort::deviceName() const
 {
     if (!m_settings)
         return m_device;
-    return m_settings->read(QStringLiteral("Zantorin"), QStringLiteral("Ports"),
-                            QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0"));
+    const SettingsKey &port = SettingsNames::portKey;
+    return m_settings->read(SettingsNames::application, port.section, port.key, port.defaultValue);
 }
 
 bool QtSerialPort::open()
