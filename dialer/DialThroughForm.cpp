@@ -14,7 +14,6 @@ using namespace FormKit;
 
 void DialThroughForm::setupUi(QDialog *window, int top, int width)
 {
-    window->resize(window->width(), pixels(top + height + 120));
     const int y = top + 120;
 
     ThroughLabel =

@@ -15,8 +15,8 @@ public:
     // In twips, from the top of the section.
     static constexpr int height = 2520;
 
-    // Adds the section to the window at top (the bottom of the sections above it) and
-    // grows the window to hold it.
+    // Adds the section to the window at top (the bottom of the sections above it); the
+    // window has left room for it.
     void setupUi(QDialog *window, int top, int width);
 
     Band *ThroughSection = nullptr;

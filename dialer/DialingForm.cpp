@@ -13,13 +13,14 @@
 
 using namespace FormKit;
 
-void DialingForm::setupUi(QDialog *window)
+void DialingForm::setupUi(QDialog *window, int belowHeight)
 {
+    const int buttonsTop = portSectionBottom + belowHeight + 120;
     window->setObjectName("Dialing");
     window->setWindowTitle(QStringLiteral("Dialing"));
     window->setWindowIcon(appIcon());
     window->setFont(sansFont(9.75));
-    window->resize(pixels(clientWidth), pixels(portSectionBottom + 120));
+    window->resize(pixels(clientWidth), pixels(buttonsTop + 375 + 120));
 
     PortLabel =
         addLabel(window, "PortLabel", "&Serial ports of this computer:", twips(120, 120, 4320, 255),
@@ -41,8 +42,8 @@ void DialingForm::setupUi(QDialog *window)
         addField(window, "PrefixField", "", twips(4680, 1080, 1080, 375), "International prefix");
     PrefixNote = addLabel(window, "PrefixNote", "", twips(5880, 1080, 1320, 735), Look::Plain);
 
-    OKButton = addButton(window, "OKButton", "&OK", twips(4680, 2760, 1200, 375));
-    CancelButton = addButton(window, "CancelButton", "&Cancel", twips(6000, 2760, 1200, 375));
+    OKButton = addButton(window, "OKButton", "&OK", twips(4680, buttonsTop, 1200, 375));
+    CancelButton = addButton(window, "CancelButton", "&Cancel", twips(6000, buttonsTop, 1200, 375));
 
     // The captions name their fields for the access keys and for screen readers.
     PortLabel->setBuddy(PortList);

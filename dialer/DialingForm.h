@@ -5,9 +5,9 @@
  * DialingSetup. Nothing in here reacts to anything.
  *
  * The port section fills the left of the window and the phone number section
- * the top right, with OK and Cancel under it. Below the port section (from
- * portSectionBottom down) the window is free for a further section: the
- * window grows to take it, and nothing here moves.
+ * the top right. Below them (from portSectionBottom down) the window leaves
+ * room for the sections the window adds, as tall as setupUi() is told, and
+ * OK and Cancel stand at the bottom right, under all of them.
  */
 #pragma once
 
@@ -20,7 +20,8 @@ public:
     static constexpr int portSectionBottom = 3240;
     static constexpr int clientWidth = 7320;
 
-    void setupUi(QDialog *window);
+    // belowHeight: how tall the sections below the port section are, in twips.
+    void setupUi(QDialog *window, int belowHeight);
 
     // Port 1: the device the dialer opens
     Band *PortSection = nullptr;

@@ -132,9 +132,14 @@ QString DialingSetup::impliedPrefix() const
 void DialingSetup::showPrefixNote()
 {
     const QString implied = impliedPrefix();
-    m_controls.PrefixNote->setText(
-        implied.isEmpty() ? QStringLiteral("The region has no single prefix: name yours.")
-                          : QStringLiteral("The region dials %1.").arg(implied));
+    if (region() == noRegion)
+        m_controls.PrefixNote->setText(
+            QStringLiteral("With no region, a \"+\" is dialed as %1.").arg(implied));
+    else if (implied.isEmpty())
+        m_controls.PrefixNote->setText(
+            QStringLiteral("The region has no single prefix: name yours."));
+    else
+        m_controls.PrefixNote->setText(QStringLiteral("The region dials %1.").arg(implied));
 }
 
 void DialingSetup::PortList_Click()

@@ -21,7 +21,7 @@ DialingWindow::DialingWindow(const DialingServices &services, QWidget *parent,
                              const QLocale &locale, int checkLimitMs)
     : QDialog(parent)
 {
-    m_form.setupUi(this);
+    m_form.setupUi(this, DialThroughForm::height);
     m_setup = std::make_unique<DialingSetup>(services, controlsOf(m_form), locale, checkLimitMs);
     m_setup->load();
     addThroughSection(services);

@@ -236,6 +236,10 @@ void tst_DialingWindow::prefixFollowsTheRegionUntilEdited()
     f.open();
     QCOMPARE(f.form().RegionList->currentText(), QStringLiteral("Germany (DE)"));
     QCOMPARE(f.form().PrefixNote->text(), QStringLiteral("The region dials 00."));
+    chooseRegion(f.form().RegionList, QStringLiteral("ZZ"));
+    QCOMPARE(f.form().PrefixField->text(), QStringLiteral("00"));
+    QCOMPARE(f.form().PrefixNote->text(),
+             QStringLiteral("With no region, a \"+\" is dialed as 00."));
 
     chooseRegion(f.form().RegionList, QStringLiteral("US"));
     QCOMPARE(f.form().PrefixField->text(), QStringLiteral("011"));
