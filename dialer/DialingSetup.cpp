@@ -77,7 +77,8 @@ void DialingSetup::load()
     m_controls.DeviceField->setText(m_savedDevice);
     m_controls.PortList->selectLine(int(m_portPaths.indexOf(m_savedDevice)));
 
-    // Countries by name, each with its code; "no region" keeps numbers as written.
+    // Countries by name, each with its code; with no region a number is dialed as written,
+    // but for the prefix that stands for its "+" (the note beside says which).
     QList<QPair<QString, QString>> regions;
     for (const QString &code : m_services.plan.regions()) {
         const QLocale::Territory territory = QLocale::codeToTerritory(code);
@@ -88,7 +89,7 @@ void DialingSetup::load()
     std::sort(regions.begin(), regions.end());
     QComboBox *list = m_controls.RegionList;
     list->clear();
-    list->addItem(QStringLiteral("No region: numbers as written"), noRegion);
+    list->addItem(QStringLiteral("No region"), noRegion);
     for (const auto &[name, code] : std::as_const(regions))
         list->addItem(QStringLiteral("%1 (%2)").arg(name, code), code);
 
