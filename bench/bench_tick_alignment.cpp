@@ -5,8 +5,8 @@
  * ZANTORIN_TICKS sets another count, so that CI can take a short sample.
  */
 #include "BenchMain.h"
+#include "ReadingClock.h"
 
-#include "platform/clock/QtSystemClock.h"
 #include "timing/SecondTimer.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ void BM_TickLagAfterSecondBoundary(benchmark::State &state)
 {
     const auto ticks = std::size_t(state.range(0));
     for (auto _ : state) {
-        QtSystemClock clock;
+        QtSystemClock clock = readingClock();
         SecondTimer timer(clock);
         QEventLoop loop;
         std::vector<double> lags;

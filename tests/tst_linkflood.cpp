@@ -9,6 +9,7 @@
  */
 #include "FakeWindowRaiser.h"
 #include "PrivateBus.h"
+#include "ReadingClock.h"
 #include "ResidentSize.h"
 #include "Sanitizers.h"
 #include "TestRig.h"
@@ -18,7 +19,6 @@
 #include "app/Zantorin.h"
 #include "platform/bus/DBusApplicationBus.h"
 #include "platform/bus/FreedesktopApplication.h"
-#include "platform/clock/QtSystemClock.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
@@ -68,7 +68,7 @@ void tst_LinkFlood::refusedLinksOpenOneBox()
     // The rig's fakes but for the real boxes, clock, event loop and files.
     TestRig rig;
     QtDialogService dialogs;
-    QtSystemClock clock;
+    QtSystemClock clock = readingClock();
     QtEventLoop events;
     PosixFileSystem files;
     const Services services{dialogs,     rig.settings, clock,        rig.beeper, events,
