@@ -3,7 +3,7 @@
  *
  * Handlers ask a question and wait for the answer; how the question is put on
  * the screen is the business of the implementation handed to the main window
- * (the Qt one in platform/, a scripted one in the tests).
+ * (the Qt one in platform/qt, a scripted one in the tests).
  */
 #pragma once
 

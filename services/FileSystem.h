@@ -7,7 +7,7 @@
  * is, after a crash or a full disk at any point, either the old one or the
  * new one.
  *
- * The program passes PosixFileSystem (platform/); the tests pass
+ * The program passes PosixFileSystem (platform/files); the tests pass
  * FakeFileSystem, which works on real files and fails a write on cue.
  */
 #pragma once

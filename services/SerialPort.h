@@ -3,7 +3,7 @@
  * these operations; the port's configuration is fixed (9600 baud, no parity,
  * 8 data bits, 1 stop bit, no flow control, DTR raised while open, RTS not
  * raised) and no caller changes it. The Qt implementation lives in
- * platform/; the tests use a fake or a pseudo-terminal.
+ * platform/serial; the tests use a fake or a pseudo-terminal.
  */
 #pragma once
 
