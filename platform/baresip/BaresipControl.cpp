@@ -51,6 +51,7 @@ bool BaresipControl::open(const QString &hostPort, QString *reason)
     QString host = hostPort.left(colon).trimmed();
     bool portOk = false;
     const uint port = colon < 0 ? 0 : hostPort.mid(colon + 1).toUInt(&portOk);
+    portOk = portOk && port > 0 && port < 65536;
     if (host.startsWith(u'[') && host.endsWith(u']'))
         host = host.mid(1, host.size() - 2);
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
@@ -61,13 +62,11 @@ bool BaresipControl::open(const QString &hostPort, QString *reason)
     const QByteArray hostBytes = host.toLatin1();
     auto *v4 = reinterpret_cast<sockaddr_in *>(&address);
     auto *v6 = reinterpret_cast<sockaddr_in6 *>(&address);
-    if (portOk && port > 0 && port < 65536 &&
-        ::inet_pton(AF_INET, hostBytes.constData(), &v4->sin_addr) == 1) {
+    if (portOk && ::inet_pton(AF_INET, hostBytes.constData(), &v4->sin_addr) == 1) {
         v4->sin_family = AF_INET;
         v4->sin_port = htons(static_cast<uint16_t>(port));
         length = sizeof(sockaddr_in);
-    } else if (portOk && port > 0 && port < 65536 &&
-               ::inet_pton(AF_INET6, hostBytes.constData(), &v6->sin6_addr) == 1) {
+    } else if (portOk && ::inet_pton(AF_INET6, hostBytes.constData(), &v6->sin6_addr) == 1) {
         v6->sin6_family = AF_INET6;
         v6->sin6_port = htons(static_cast<uint16_t>(port));
         length = sizeof(sockaddr_in6);

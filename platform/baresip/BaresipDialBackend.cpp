@@ -155,13 +155,14 @@ QString BaresipDialBackend::busyMessage() const
 
 QList<FoundDevice> BaresipDialBackend::found()
 {
+    const QString shownAddress = DialNumber::shown(address(), 60);
     if (m_control.isOpen())
-        return {{QString(), QStringLiteral("baresip at %1: a call is under way").arg(address())}};
+        return {
+            {QString(), QStringLiteral("baresip at %1: a call is under way").arg(shownAddress)}};
     if (!connectControl())
         return {{QString(), m_failure}};
     const QString token = QStringLiteral("zantorin-reginfo-%1").arg(++m_tokens);
-    QList<FoundDevice> lines{
-        {QString(), QStringLiteral("baresip at %1").arg(DialNumber::shown(address(), 60))}};
+    QList<FoundDevice> lines{{QString(), QStringLiteral("baresip at %1").arg(shownAddress)}};
     std::optional<QJsonObject> answer;
     if (m_control.send({{QStringLiteral("command"), QStringLiteral("reginfo")},
                         {QStringLiteral("token"), token}}))

@@ -88,22 +88,18 @@ QList<KdeConnectDialBackend::Phone> KdeConnectDialBackend::phones(QString *reaso
     for (const QString &id : ids) {
         if (!isDeviceId(id))
             continue;
-        if (naming.hasExpired()) {
-            found.append({id, id});
-            if (found.size() == maxPhones)
-                break;
-            continue;
-        }
-        QDBusMessage get = QDBusMessage::createMethodCall(service, devicePath(id), properties,
-                                                          QStringLiteral("Get"));
-        get << deviceInterface << QStringLiteral("name");
-        const QDBusMessage named =
-            bus().call(get, QDBus::Block, std::max(1, int(naming.remainingTime())));
         QString name;
-        if (named.type() == QDBusMessage::ReplyMessage && named.arguments().size() == 1) {
-            const QVariant value = named.arguments().first().value<QDBusVariant>().variant();
-            if (value.metaType() == QMetaType::fromType<QString>())
-                name = DialNumber::shown(value.toString(), 40);
+        if (!naming.hasExpired()) {
+            QDBusMessage get = QDBusMessage::createMethodCall(service, devicePath(id), properties,
+                                                              QStringLiteral("Get"));
+            get << deviceInterface << QStringLiteral("name");
+            const QDBusMessage named =
+                bus().call(get, QDBus::Block, std::max(1, int(naming.remainingTime())));
+            if (named.type() == QDBusMessage::ReplyMessage && named.arguments().size() == 1) {
+                const QVariant value = named.arguments().first().value<QDBusVariant>().variant();
+                if (value.metaType() == QMetaType::fromType<QString>())
+                    name = DialNumber::shown(value.toString(), 40);
+            }
         }
         found.append({id, name.isEmpty() ? id : name});
         if (found.size() == maxPhones)

@@ -75,9 +75,9 @@ QDBusConnection &ModemManagerDialBackend::bus()
 {
     if (!m_bus) {
         m_bus = m_busSource();
-        m_serviceWatcher = new QDBusServiceWatcher(
+        auto *serviceWatcher = new QDBusServiceWatcher(
             service, *m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        connect(serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
             if (!m_call.isEmpty() && !m_ended)
                 ended(QStringLiteral("ModemManager stopped during the call."));
         });

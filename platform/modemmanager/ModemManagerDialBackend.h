@@ -31,7 +31,6 @@
 #include <optional>
 
 class QDBusPendingCallWatcher;
-class QDBusServiceWatcher;
 class SettingsStore;
 
 class ModemManagerDialBackend : public QObject, public KeptCallBackend
@@ -79,7 +78,6 @@ private:
     // Hang-ups and deletions under way; the end of the program waits for them, so that a
     // call is never left up in the modem.
     QList<QDBusPendingCall> m_sent;
-    QDBusServiceWatcher *m_serviceWatcher = nullptr;
     QString m_modem;
     QString m_call;
     bool m_active = false;
