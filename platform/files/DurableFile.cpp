@@ -304,23 +304,6 @@ Opened openFollowingOwnLinks(const QString &path, int flags, int mode)
     }
 }
 
-QString saveTarget(const QString &path, QString *error)
-{
-    const Opened opened = openFollowingOwnLinks(path, O_PATH);
-    if (opened.fd >= 0) {
-        ::close(opened.fd);
-        return opened.viaLink ? opened.realPath : path;
-    }
-    if (!opened.refusal.isEmpty()) {
-        *error = opened.refusal;
-        return {};
-    }
-    if (errno == ENOENT && !opened.viaLink)
-        return path;
-    *error = errno == ENOENT ? QStringLiteral("it is a link that leads nowhere") : reason();
-    return {};
-}
-
 bool save(const QString &path, const QByteArray &data, QString *error, DurableSteps &steps)
 {
     ignoreFileSizeSignal();

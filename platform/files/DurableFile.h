@@ -88,11 +88,6 @@ struct Opened
 // (in the target's own name) are judged the same way.
 Opened openFollowingOwnLinks(const QString &path, int flags, int mode = 0);
 
-// The file that a save of path replaces: path itself, or the target of a link at path that
-// openFollowingOwnLinks() follows. Empty, with the reason in error, for a link that is
-// refused or leads nowhere.
-QString saveTarget(const QString &path, QString *error);
-
 // Replaces path with data atomically and durably (keeping the old file's permissions),
 // writing, flushing and renaming through steps. On failure path is as it was and the
 // temporary file is gone; the reason is in error.

@@ -4,7 +4,6 @@
 #include "services/IniText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringList>
@@ -32,18 +31,25 @@ bool isValidApplicationName(const QString &name)
            !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-// The bytes of the settings file: empty when there is none, nullopt (with the reason) when
-// what is there must be left alone. Only a regular file is read, and only up to maxFileSize,
-// so that a FIFO, a device or a huge file neither blocks start-up nor fills the memory.
-std::optional<QByteArray> loadBytes(const QString &path, QString *why = nullptr)
+// The settings file as read: its bytes, and the file a save replaces (the target of a link
+// at path, so that the link stays a link).
+struct Loaded
 {
-    const auto leaveAlone = [why](const QString &reason) -> std::optional<QByteArray> {
+    QByteArray bytes;
+    QString saveTarget;
+};
+
+// The settings file: empty when there is none, nullopt (with the reason) when what is there
+// must be left alone. Only a regular file is read, and only up to maxFileSize, so that a
+// FIFO, a device or a huge file neither blocks start-up nor fills the memory.
+std::optional<Loaded> load(const QString &path, QString *why = nullptr)
+{
+    const auto leaveAlone = [why](const QString &reason) -> std::optional<Loaded> {
         if (why)
             *why = reason;
         return std::nullopt;
     };
     const QString notPlain = QStringLiteral("it is not a plain file of at most 1 MiB");
-    const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const DurableFile::Opened opened =
         DurableFile::openFollowingOwnLinks(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
@@ -52,9 +58,8 @@ std::optional<QByteArray> loadBytes(const QString &path, QString *why = nullptr)
     const int fd = opened.fd;
     if (fd < 0) {
         // Missing, unless a link that leads nowhere is there; a write would replace the link.
-        struct stat link = {};
-        if (errno == ENOENT && ::lstat(name.constData(), &link) != 0)
-            return QByteArray();
+        if (errno == ENOENT && !opened.viaLink)
+            return Loaded{{}, path};
         return leaveAlone(errno == ENOENT ? QStringLiteral("it is a link that leads nowhere")
                                           : DurableFile::reason());
     }
@@ -82,7 +87,7 @@ std::optional<QByteArray> loadBytes(const QString &path, QString *why = nullptr)
         got += n;
     }
     bytes.truncate(got);
-    return bytes;
+    return Loaded{bytes, opened.viaLink ? opened.realPath : path};
 }
 
 // The matching entry already in the directory (an exact match first), else the name itself.
@@ -134,8 +139,8 @@ QStringList IniSettingsStore::readMany(const QString &application,
                                        const QList<SettingsKey> &keys) const
 {
     const QString path = filePath(application);
-    const std::optional<QByteArray> bytes = path.isEmpty() ? std::nullopt : loadBytes(path);
-    const IniText ini = bytes ? IniText(*bytes) : IniText();
+    const std::optional<Loaded> loaded = path.isEmpty() ? std::nullopt : load(path);
+    const IniText ini = loaded ? IniText(loaded->bytes) : IniText();
     QStringList values;
     for (const SettingsKey &k : keys)
         values.append(ini.value(k.section, k.key, k.defaultValue));
@@ -176,24 +181,22 @@ bool IniSettingsStore::writeMany(const QString &application, const QList<Setting
                                            : DurableFile::reason());
     const auto unlock = qScopeGuard([lock] { ::close(lock); });
     QString why;
-    const std::optional<QByteArray> before = loadBytes(path, &why);
-    if (!before)
+    const std::optional<Loaded> loaded = load(path, &why);
+    if (!loaded)
         return refuse(why);
-    // A link to the settings file stays a link; its target is what gets replaced.
-    const QString target = DurableFile::saveTarget(path, &why);
-    if (target.isEmpty())
-        return refuse(why);
+    const QByteArray &before = loaded->bytes;
+    const QString &target = loaded->saveTarget;
     // Under the lock no save is under way, so any temporary file is a leftover of a kill.
     DurableFile::removeLeftovers(target);
 
-    IniText ini(*before);
+    IniText ini(before);
     for (const SettingsValue &v : values)
         ini.setValue(v.section, v.key, v.value);
     const QByteArray after = ini.render();
     // A file the next start would refuse to read must not be written.
     if (after.size() > maxFileSize)
         return refuse(QStringLiteral("the settings would grow beyond 1 MiB"));
-    if (after == *before)
+    if (after == before)
         return true;
     return DurableFile::save(target, after, &why, m_steps) || refuse(why);
 }
