@@ -32,7 +32,7 @@ bool ScreenReaderSession::start(const QString &readerProgram, QString *why)
 {
     const QString launcher = launcherProgram();
     if (launcher.isEmpty()) {
-        *why = QStringLiteral("at-spi-bus-launcher is not installed (scripts/deps.sh build "
+        *why = QStringLiteral("at-spi-bus-launcher is not installed (scripts/deps.sh test "
                               "installs it)");
         return false;
     }

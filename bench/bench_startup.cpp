@@ -152,7 +152,7 @@ public:
             return false;
         }
         if (!m_x.start()) {
-            *why = "Xvfb cannot be started (scripts/deps.sh build installs it)";
+            *why = "Xvfb cannot be started (scripts/deps.sh test installs it)";
             return false;
         }
         if (!m_bus.isRunning()) {
