@@ -11,6 +11,7 @@
  */
 #include "FakeApplicationBus.h"
 #include "FakeWindowRaiser.h"
+#include "KillAtEnd.h"
 #include "ModemRig.h"
 #include "PrivateBus.h"
 #include "ProgramEnvironment.h"
@@ -507,10 +508,7 @@ void tst_OneWindow::linkDuringHandedOverDialWaits()
     QTemporaryDir home;
     QProcess later;
     later.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
-    const auto stopLater = qScopeGuard([&later] {
-        later.kill();
-        later.waitForFinished(5000);
-    });
+    const auto stopLater = killAtEnd(later);
     QString duringDial;
     QString handOverFailure;
     QElapsedTimer sinceLaterEnded;
@@ -574,10 +572,7 @@ void tst_OneWindow::firstStartDialsAtOnce()
     program.start(QStringLiteral(ZANTORIN_PROGRAM),
                   {QStringLiteral("--dial"), QStringLiteral("(555) 123-4567")});
     QVERIFY(program.waitForStarted(10000));
-    const auto stop = qScopeGuard([&program] {
-        program.kill();
-        program.waitForFinished(5000);
-    });
+    const auto stop = killAtEnd(program);
 
     // Compared once the command is whole, so that a wrong one fails at once.
     QTRY_VERIFY_WITH_TIMEOUT(modem.received().contains('\r'), 20000);

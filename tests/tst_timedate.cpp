@@ -9,10 +9,9 @@
  * The process runs on Berlin time, so that a new date on the other side of a
  * daylight-saving change must still keep the time of day.
  */
-#include "TestSuite.h"
-
 #include "FakeDialogs.h"
 #include "PrivateBus.h"
+#include "TestSuite.h"
 
 #include "clockset/NewDate.h"
 #include "clockset/NewTime.h"
@@ -165,7 +164,6 @@ class tst_Timedate : public TestSuite
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -206,11 +204,6 @@ private:
     int m_connection = 0;
 };
 
-void tst_Timedate::initTestCase()
-{
-    TestSuite::initTestCase();
-}
-
 // A fresh bus for each test, so no name lingers from the one before.
 void tst_Timedate::init()
 {
@@ -232,6 +225,7 @@ void tst_Timedate::cleanup()
     m_client = QDBusConnection(QString());
     m_server = QDBusConnection(QString());
     m_bus.reset();
+    TestSuite::cleanup();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
