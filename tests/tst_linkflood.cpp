@@ -23,6 +23,7 @@
 #include "platform/qt/QtDialogService.h"
 #include "platform/qt/QtEventLoop.h"
 #include "services/AppTitle.h"
+#include "services/ClockRequest.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -68,7 +69,10 @@ void tst_LinkFlood::refusedLinksOpenOneBox()
     // The rig's fakes but for the real boxes, clock, event loop and files.
     TestRig rig;
     QtDialogService dialogs;
-    QtSystemClock clock;
+    // The clock is read, never set: a test runs as root, where the fallback would set it.
+    QtSystemClock clock([](const ClockSetter::Setting &) {
+        return ClockRequest::answered(false, QStringLiteral("a test never sets the clock"));
+    });
     QtEventLoop events;
     PosixFileSystem files;
     const Services services{dialogs,     rig.settings, clock,        rig.beeper, events,
