@@ -4,6 +4,8 @@
  * in a terminal with no display at all (the real program, with no platform
  * it could open a window on).
  */
+#include "ProgramEnvironment.h"
+
 #include "app/CommandLine.h"
 
 #include <QProcess>
@@ -153,7 +155,10 @@ void tst_CommandLine::answerToFullDiskFails()
     QFETCH(QString, option);
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("there is no /dev/full here");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
     QProcess program;
+    program.setProcessEnvironment(programEnvironment(home.path()));
     program.setStandardOutputFile(QStringLiteral("/dev/full"));
     program.start(ZANTORIN_PROGRAM, {option});
     QVERIFY(program.waitForFinished(20000));
@@ -170,15 +175,10 @@ void tst_CommandLine::answersWithoutDisplay()
     QFETCH(QByteArray, err);
 
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path());
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
-    // No platform to open a window on: the program must not need one.
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(name);
+    QVERIFY(home.isValid());
     QProcess program;
-    program.setProcessEnvironment(environment);
+    // No platform to open a window on: the program must not need one.
+    program.setProcessEnvironment(displaylessEnvironment(home.path()));
     program.start(ZANTORIN_PROGRAM, arguments);
     QVERIFY(program.waitForFinished(20000));
 

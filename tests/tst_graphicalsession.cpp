@@ -4,12 +4,14 @@
  * likewise when the display it names does not answer (a stale X display, a
  * Wayland socket that is gone) or the platform it names is not installed.
  */
+#include "ProgramEnvironment.h"
 #include "TableRow.h"
 
 #include "app/GraphicalSession.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -74,11 +76,10 @@ void tst_GraphicalSession::rule()
 
 void tst_GraphicalSession::programWithoutADisplaySaysSoInOneLine()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
+    const QTemporaryDir home;
+    QVERIFY(home.isValid());
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(displaylessEnvironment(home.path()));
     program.start(QStringLiteral(ZANTORIN_PROGRAM), {});
     QVERIFY2(program.waitForFinished(10000), qPrintable(program.errorString()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -186,9 +187,9 @@ void tst_GraphicalSession::programThatCannotReachItsDisplaySaysSoInOneLine()
     QFETCH(QStringList, arguments);
     QFETCH(QString, display);
     QFETCH(QByteArray, said);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
+    const QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = displaylessEnvironment(home.path());
     environment.insert(QStringLiteral("DISPLAY"), display);
     QProcess program;
     program.setProcessEnvironment(environment);

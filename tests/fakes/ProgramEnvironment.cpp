@@ -25,3 +25,11 @@ QProcessEnvironment programEnvironment(const QString &home, const QString &busAd
     environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
     return environment;
 }
+
+QProcessEnvironment displaylessEnvironment(const QString &home)
+{
+    QProcessEnvironment environment = programEnvironment(home);
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}

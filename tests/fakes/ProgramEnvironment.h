@@ -16,5 +16,8 @@
 QProcessEnvironment programEnvironment(const QString &home, const QString &busAddress = {},
                                        const QString &systemBusAddress = {});
 
+// The same with no display of any kind, for a program that must not need one.
+QProcessEnvironment displaylessEnvironment(const QString &home);
+
 // A bus address that reaches no bus: a socket path in dir that nothing listens on.
 QString unreachableBusAddress(const QString &dir);
