@@ -121,7 +121,7 @@ void tst_LinkHandler::initTestCase()
 {
     for (const char *tool : {"xdg-mime", "xdg-open", "update-desktop-database"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh build installs "
+            QFAIL(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh test installs "
                                             "it)")
                                  .arg(QString::fromLatin1(tool))));
     }

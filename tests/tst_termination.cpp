@@ -230,9 +230,9 @@ void tst_Termination::realProgramHangsUpWhenSignalledWhileDialing()
 {
     QFETCH(int, signalNumber);
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed (scripts/deps.sh build installs it)");
+        QSKIP("Xvfb is not installed (scripts/deps.sh test installs it)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed (scripts/deps.sh build installs it)");
+        QSKIP("xdotool is not installed (scripts/deps.sh test installs it)");
     PrivateXServer x;
     QVERIFY(x.start());
     PrivateBus bus;

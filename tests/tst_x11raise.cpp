@@ -35,7 +35,7 @@ private:
 void tst_X11Raise::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed (scripts/deps.sh build installs it)");
+        QSKIP("Xvfb is not installed (scripts/deps.sh test installs it)");
     QVERIFY(m_x.start());
     m_x.watchRoot();
 }
