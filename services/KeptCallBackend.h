@@ -30,12 +30,21 @@ public:
 
 protected:
     void tell(DialProgress::Kind kind) { m_news.append({kind, {}}); }
+    // Only the first end of an attempt is news; whatever reports it later is told nothing.
     void ended(const QString &message)
     {
+        if (m_ended)
+            return;
         m_ended = true;
         m_news.append({DialProgress::Kind::Ended, message});
     }
-    // A new attempt, or one that is over: what was not taken is no news any more.
+    // A new attempt: nothing of the last one is news, and it has neither ended nor hung up.
+    void startAttempt()
+    {
+        forgetNews();
+        m_hungUp = m_ended = false;
+    }
+    // An attempt that is over: what was not taken is no news any more.
     void forgetNews() { m_news.clear(); }
 
     QString m_failure;

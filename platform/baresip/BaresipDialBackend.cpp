@@ -46,9 +46,9 @@ bool BaresipDialBackend::connectControl()
 
 bool BaresipDialBackend::dial(const QString &number)
 {
-    forgetNews();
+    startAttempt();
     m_callId.clear();
-    m_established = m_hungUp = m_ended = false;
+    m_established = false;
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
         m_failure = DialNumber::notValidText;
@@ -121,9 +121,7 @@ void BaresipDialBackend::onMessage(const QJsonObject &message)
 
 void BaresipDialBackend::onClosed(const QString &reason)
 {
-    if (!m_ended)
-        ended(QStringLiteral("The connection to baresip was lost: %1.")
-                  .arg(DialNumber::shown(reason)));
+    ended(QStringLiteral("The connection to baresip was lost: %1.").arg(DialNumber::shown(reason)));
 }
 
 void BaresipDialBackend::hangUpOnce()

@@ -78,7 +78,7 @@ QDBusConnection &ModemManagerDialBackend::bus()
         auto *serviceWatcher = new QDBusServiceWatcher(
             service, *m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
         connect(serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-            if (!m_call.isEmpty() && !m_ended)
+            if (!m_call.isEmpty())
                 ended(QStringLiteral("ModemManager stopped during the call."));
         });
         m_bus->connect(service, rootPath, objectManager, QStringLiteral("InterfacesRemoved"), this,
@@ -151,8 +151,8 @@ QList<FoundDevice> ModemManagerDialBackend::found()
 
 bool ModemManagerDialBackend::dial(const QString &number)
 {
-    forgetNews();
-    m_active = m_hungUp = m_ended = false;
+    startAttempt();
+    m_active = false;
     m_call.clear();
     const QString digits = DialNumber::digits(number);
     if (digits.isEmpty()) {
@@ -239,7 +239,7 @@ void ModemManagerDialBackend::onStateChanged(int, int newState, uint reason)
 
 void ModemManagerDialBackend::onInterfacesRemoved(const QDBusObjectPath &path, const QStringList &)
 {
-    if (!m_call.isEmpty() && !m_ended && path.path() == m_modem)
+    if (!m_call.isEmpty() && path.path() == m_modem)
         ended(QStringLiteral("The modem went away during the call."));
 }
 
