@@ -21,14 +21,21 @@ QString localeRegion(const QLocale &locale)
     return normalRegion(QLocale::territoryToCode(locale.territory()));
 }
 
+QString regionInForce(const QString &stored, const QLocale &locale)
+{
+    const QString saved = normalRegion(stored);
+    if (!saved.isEmpty())
+        return saved;
+    const QString own = localeRegion(locale);
+    return own.isEmpty() ? noRegion : own;
+}
+
 Choice read(const SettingsStore &settings, const QLocale &locale)
 {
     const QStringList values =
         settings.readMany(SettingsNames::application, {regionKey, prefixKey});
-    QString region = normalRegion(values.value(0));
-    if (region.isEmpty())
-        region = localeRegion(locale);
-    else if (region == noRegion)
+    QString region = regionInForce(values.value(0), locale);
+    if (region == noRegion)
         region.clear();
     return {region, values.value(1).trimmed()};
 }

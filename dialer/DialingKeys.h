@@ -31,6 +31,8 @@ inline const QString noRegion = QStringLiteral("ZZ");
 QString normalRegion(const QString &text);
 // The territory of the locale as a region code; empty when it names none (the C locale).
 QString localeRegion(const QLocale &locale = QLocale());
+// The region a Region value puts in force: its code, else the locale's, else noRegion.
+QString regionInForce(const QString &stored, const QLocale &locale = QLocale());
 
 struct Choice
 {

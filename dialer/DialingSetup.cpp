@@ -93,7 +93,7 @@ void DialingSetup::load()
     for (const auto &[name, code] : std::as_const(regions))
         list->addItem(QStringLiteral("%1 (%2)").arg(name, code), code);
 
-    const QString region = inForceRegion();
+    const QString region = regionInForce(m_savedRegion, m_locale);
     int index = list->findData(region);
     if (index < 0) {
         // A region the plan does not know still shows as what it is.
@@ -111,15 +111,6 @@ void DialingSetup::load()
 QString DialingSetup::region() const
 {
     return m_controls.RegionList->currentData().toString();
-}
-
-QString DialingSetup::inForceRegion() const
-{
-    const QString saved = normalRegion(m_savedRegion);
-    if (!saved.isEmpty())
-        return saved;
-    const QString own = localeRegion(m_locale);
-    return own.isEmpty() ? noRegion : own;
 }
 
 QString DialingSetup::impliedPrefix() const
@@ -251,7 +242,7 @@ bool DialingSetup::OKButton_Click()
     if (device != m_savedDevice.trimmed())
         changed.append({portKey.section, portKey.key, device});
     // The region is saved once it differs from what was in force.
-    if (code != inForceRegion())
+    if (code != regionInForce(m_savedRegion, m_locale))
         changed.append({regionKey.section, regionKey.key, code});
     if (prefix != saved)
         changed.append({prefixKey.section, prefixKey.key, prefix});

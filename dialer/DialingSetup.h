@@ -93,7 +93,6 @@ public:
 private:
     void pollAnswer();
     void endCheck(const QString &shown);
-    QString inForceRegion() const;
     QString impliedPrefix() const;
     void showPrefixNote();
 
