@@ -4,14 +4,19 @@
 
 namespace DialNumber {
 
+bool isDialable(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'(' || c == u')' || c == u' ';
+}
+
 QString digits(const QString &number)
 {
     QString out;
     for (const QChar c : number) {
-        if (c >= u'0' && c <= u'9')
-            out.append(c);
-        else if (c != u'-' && c != u'(' && c != u')' && c != u' ')
+        if (!isDialable(c))
             return {};
+        if (c.isDigit())
+            out.append(c);
     }
     return out;
 }

@@ -12,6 +12,9 @@ namespace DialNumber {
 // What every way through, and the phone list, say of a number the dial rule refuses.
 inline const QString notValidText = QStringLiteral("Not a valid phone number, try again!");
 
+// Whether a number to dial may hold the character: an ASCII digit (a modem knows nothing
+// of other scripts' digits), "-", "(", ")" or a blank.
+bool isDialable(QChar c);
 // The digits of a number that may hold only digits, "-", "(", ")" and blanks; empty when
 // it holds anything else or no digit at all.
 QString digits(const QString &number);
